@@ -1,0 +1,7 @@
+#include "model/MIXLineList.h"
+
+void TMIXStringList::RemoveFirst()
+{
+    if (!FLines.empty())
+        FLines.erase(FLines.begin());
+}
