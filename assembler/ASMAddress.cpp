@@ -102,15 +102,15 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
             Fail("Invalid F-Part: " + f);
         field = EvaluateExpression(Inner(f), false);
     }
-    // One byte holds 0 to 63: anything else would silently become another F.
-    if (field < 0 || field > 63)
-        Warn("Field " + std::to_string(field) + " does not fit in one byte");
-    word.SetField(4, 4, field);
     if (checkField) {
         const int l = field / 8, r = field % 8;
         if (!(0 <= l && l <= r && r <= 5))
             Fail("Field not in valid form (0 <= L <= R <= 5): " + std::to_string(field));
+    } else if (field < 0 || field > 63) {
+        // One byte holds 0 to 63: anything else would silently become another F.
+        Warn("Field " + std::to_string(field) + " does not fit in one byte");
     }
+    word.SetField(4, 4, field);
 
     if (!FParser.ReadExprToken().empty())
         Fail("Extra operand in address: " + FParser.Text().substr(static_cast<size_t>(FParser.Mark() - 1)));

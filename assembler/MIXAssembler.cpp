@@ -15,11 +15,14 @@ constexpr int MemorySize = 4000;
 
 bool OutsideMemory(int address) { return address < 0 || address >= MemorySize; }
 
+// Carriage returns ending a line belong to its line end (CR LF text split at
+// LF), never to the line: a MIX line cannot end in one.
 std::string WithoutLineEnd(const std::string& line)
 {
-    if (!line.empty() && line.back() == '\r')
-        return line.substr(0, line.size() - 1);
-    return line;
+    size_t end = line.size();
+    while (end > 0 && line[end - 1] == '\r')
+        --end;
+    return line.substr(0, end);
 }
 
 } // namespace
@@ -227,15 +230,15 @@ void TMIXAssembler::UndoFutureReference()
     }
 }
 
-int TMIXAssembler::WorkCount() const { return static_cast<int>(FProgram->Lines().size()); }
+int TMIXAssembler::WorkCount() const { return static_cast<int>(FWork.size()); }
 
 void TMIXAssembler::AppendWork(const std::string& line, int reportsTo)
 {
-    FProgram->Lines().push_back(line);
+    FWork.push_back(line);
     // The map grows with the working source, nested literals included.
-    if (FLineMap.size() < FProgram->Lines().size())
-        FLineMap.resize(FProgram->Lines().size(), -1);
-    FLineMap[FProgram->Lines().size() - 1] = reportsTo;
+    if (FLineMap.size() < FWork.size())
+        FLineMap.resize(FWork.size(), -1);
+    FLineMap[FWork.size() - 1] = reportsTo;
 }
 
 void TMIXAssembler::UseLiteral(int j)
@@ -246,7 +249,7 @@ void TMIXAssembler::UseLiteral(int j)
     std::snprintf(name, sizeof name, "LITCON%4.4d", FLiteralCounter++);
     AppendWork(std::string(name) + "\tCON\t" + FAddressField.substr(1, FAddressField.size() - 2),
                FLineMap[static_cast<size_t>(j)]);
-    FProgram->Lines()[static_cast<size_t>(j)] =
+    FWork[static_cast<size_t>(j)] =
         FLocationField + "\t" + FOperationField + "\t" + FAddressField + " ;" + name;
     FAddressField = name;
 }
@@ -269,7 +272,7 @@ void TMIXAssembler::Place(int j, const TMIXWord& w)
 
 void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
 {
-    ParseLine(FProgram->Lines()[static_cast<size_t>(j)]);
+    ParseLine(FWork[static_cast<size_t>(j)]);
     if (FLocationField.empty() && FOperationField.empty() && FAddressField.empty())
         return;
     const std::string& location = FLocationField;
@@ -365,10 +368,10 @@ bool TMIXAssembler::Assemble()
 {
     Reset();
     const int editorLines = FSource.Count();
-    auto& work = FProgram->Lines();
-    work.reserve(static_cast<size_t>(editorLines));
+    FWork.clear();
+    FWork.reserve(static_cast<size_t>(editorLines));
     for (int i = 0; i < editorLines; ++i)
-        work.push_back(WithoutLineEnd(FSource.Line(i)));
+        FWork.push_back(WithoutLineEnd(FSource.Line(i)));
     FEditorLineCount = editorLines;
     FEndSeen = FHltSeen = false;
     FLiteralCounter = 0;
@@ -400,5 +403,6 @@ bool TMIXAssembler::Assemble()
         FMessages.push_back("Error - (Global): Invalid program: END never occured");
         ok = false;
     }
+    FProgram->Lines().Assign(FWork);
     return ok;
 }

@@ -57,8 +57,8 @@ public:
     // Lengthens the line map by n entries, then unsets every entry.
     void GrowLineMap(int n);
 
-    // Prepares one line and splits it into the four fields; a '\r' ending
-    // the line is a line end, not a character of it.
+    // Prepares one line and splits it into the four fields; carriage returns
+    // ending the line are its line end, not characters of it.
     void ParseLine(const std::string& line);
     // The value of one operand: "*", a number or a symbol. With allowFuture
     // an undefined symbol becomes pending and the result is the link to the
@@ -96,6 +96,9 @@ private:
     std::unique_ptr<TASMLexicon> FLexicon;
     std::unique_ptr<TASMAddress> FAddressEvaluator;
     std::vector<std::string> FMessages;
+    // The working source: the editor's lines, rewritten and extended; it
+    // becomes the program image's Lines when the pass ends.
+    std::vector<std::string> FWork;
     std::vector<int> FLineMap;
 
     int FLocationCounter = 0;
