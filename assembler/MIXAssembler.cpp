@@ -25,6 +25,18 @@ std::string WithoutLineEnd(const std::string& line)
     return line.substr(0, end);
 }
 
+// A message cannot carry a NUL byte (it would end the text), so the first
+// foreign character of the line, when it is NUL, is named in words.
+void RefuseNul(const std::string& line)
+{
+    for (char c : line) {
+        if (c == '\0')
+            throw EMIXRTError("NUL is not in the MIX character set");
+        if (c != '\t' && MIXCharCode(c) < 0 && !(c >= 'a' && c <= 'z'))
+            return;
+    }
+}
+
 } // namespace
 
 TMIXAssembler::TMIXAssembler(const TMIXLineList& source)
@@ -81,6 +93,8 @@ void TMIXAssembler::ParseLine(const std::string& rawLine)
     const std::string raw = WithoutLineEnd(rawLine);
     if (raw.empty())
         return;
+    if (raw.find('\0') != std::string::npos)
+        RefuseNul(raw);
     const std::string line = PrepareLine(raw, TabWidth);
     if (line.front() == '*') {
         FCommentField = line;
@@ -325,11 +339,11 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
         if (toDefine.empty()) {
             AddWarning(j, "EQU with no location part is ignored");
         } else {
-            FLexicon->AddSymbol(toDefine, w.Value());
             // References made before the EQU take its value.
             if (!toClose.empty() && ResolveFutureReferences(toClose, w.Value(), w) > 0)
                 if (std::string warning = AddressFitWarning(w.Value()); !warning.empty())
                     AddWarning(j, warning);
+            FLexicon->AddSymbol(toDefine, w.Value());
         }
     } else if (!isEnd) {
         // «X JMP X» after an earlier «JMP X»: the line's own reference closes with it.

@@ -92,13 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Instructions, AddressTest, testing::Values(
 INSTANTIATE_TEST_SUITE_P(WValues, AddressTest, testing::Values(
     AddressCase{{" CON 1(1:2),5(3:4)"}, "=+262464", {}},
     AddressCase{{" CON 1,5"}, "=+5", {}},
-    AddressCase{{" CON 1,2,3"}, "=+3", {}},
+    // A comma part runs to the next "(": «,2,3» is one part.
+    AddressCase{{" CON 1,2,3"}, "", {E1 + "2,3 is not a valid symbol"}},
+    AddressCase{{" CON 1,2(1:5),3"}, "=+3", {}},
     AddressCase{{" CON 7(4:5),1(0:2)"}, "=+262151", {}},
     AddressCase{{" CON -1(0:0)"}, "=-0", {}},
     AddressCase{{" CON -5"}, "=-5", {}},
     AddressCase{{" CON -0"}, "=+0", {}},
     AddressCase{{" CON 1(5:1)"}, "", {E1 + "(5:1) is not a valid field"}},
-    AddressCase{{" CON 1(1:2)(3:4)"}, "", {E1 + "Invalid expression in W-Value: (3:4)"}},
+    AddressCase{{" CON 1(1:2)5"}, "", {E1 + "Invalid field in W-Value: (1:2)5"}},
     AddressCase{{" CON 1(1:2),"}, "", {E1 + "Invalid expression in W-Value: ,"}},
     AddressCase{{" CON 1(1:2"}, "", {E1 + "Invalid field in W-Value: (1:2"}},
     AddressCase{{" CON 1()"}, "", {E1 + "Invalid field in W-Value: ()"}},

@@ -6,7 +6,7 @@ namespace {
 struct LineCase {
     std::string line;
     std::string location, operation, address, comment;
-    std::string error; // the message ParseLine raises, empty when it succeeds
+    std::string error = {}; // the message ParseLine raises, empty when it succeeds
 };
 
 std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << testing::PrintToString(c.line); }
@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseLineTest, testing::Values(
     LineCase{" LDA 5 [", "", "", "", "", "[" + notMix},
     LineCase{"* REMARK [", "", "", "", "", "[" + notMix},
     LineCase{" LDA 5\xE9", "", "", "", "", "\xE9" + notMix},
-    LineCase{std::string(" LDA\0", 5), "", "", "", "", std::string(1, '\0') + notMix},
+    // A message cannot hold a NUL byte: it is named in words.
+    LineCase{std::string(" LDA\0", 5), "", "", "", "", "NUL" + notMix},
+    LineCase{std::string(" LDA [\0", 7), "", "", "", "", "[" + notMix},
     // A carriage return left at the line end is the line end.
     LineCase{" LDA 5\r", "", "LDA", "5", ""},
     LineCase{" LDA 5 REMARK\r\r", "", "LDA", "5", "REMARK"},

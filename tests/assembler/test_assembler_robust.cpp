@@ -25,8 +25,9 @@ void expectSound(const TMIXAssembler& assembler, bool ok, const std::vector<std:
             EXPECT_GE(std::stoi(line), 1) << m;
             EXPECT_LE(std::stoi(line), lineCount) << m;
         }
-        if (error)
+        if (error) {
             EXPECT_EQ(m.compare(close, 3, "): "), 0) << m;
+        }
     }
     EXPECT_EQ(ok, !anyError) << testing::PrintToString(lines);
     const TMIXInstructionList& words = assembler.Program().Instructions();
@@ -173,7 +174,7 @@ TEST_F(RobustTest, NulBytesAreForeignCharacters)
 {
     const std::string nul(1, '\0');
     assembleSound({" LDA 5" + nul, nul, "X" + nul + " NOP", " HLT", " END 0"});
-    const std::string foreign = nul + " is not in the MIX character set";
+    const std::string foreign = "NUL is not in the MIX character set";
     EXPECT_EQ(messages(), (std::vector<std::string>{"Error - (1): " + foreign, "Error - (2): " + foreign,
                                                     "Error - (3): " + foreign}));
 }
