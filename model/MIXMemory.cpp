@@ -43,10 +43,7 @@ TMIXMemory::TMIXMemory() : FCells(new TMIXMemoryCell[MIXMemorySize])
     for (int a = 0; a < MIXMemorySize; ++a) {
         TMIXMemoryCell& cell = FCells[a];
         cell.FAddress = a;
-        cell.OnReport = [this](TMIXMemoryCell&, int address, TMIXChangeKind kind) {
-            if (OnCellChange)
-                OnCellChange(*this, address, kind);
-        };
+        cell.FMemory = this;
     }
 }
 

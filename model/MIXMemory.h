@@ -27,7 +27,8 @@ public:
     TMIXMemoryCell(const TMIXMemoryCell&) = delete;
     TMIXMemoryCell& operator=(const TMIXMemoryCell&) = delete;
 
-    // Receives (cell, address, kind) for every change; the memory sets it.
+    // Receives (cell, address, kind) for every change of a cell that does not
+    // belong to a memory; a memory's cells report straight to its OnCellChange.
     std::function<void(TMIXMemoryCell& cell, int address, TMIXChangeKind kind)> OnReport;
 
     int Address() const { return FAddress; }
@@ -79,16 +80,13 @@ private:
             Report(kind);
         }
     }
-    void Report(TMIXChangeKind kind)
-    {
-        if (OnReport)
-            OnReport(*this, FAddress, kind);
-    }
+    inline void Report(TMIXChangeKind kind);
     void WordChanged();
     [[noreturn]] void LockedRead() const;
     [[noreturn]] void LockedWrite() const;
 
     TMIXWord FWord;
+    TMIXMemory* FMemory = nullptr;
     int FAddress;
     int FLockedBy = -1;
     int FSourceLine = -1;
@@ -138,3 +136,13 @@ private:
 
     std::unique_ptr<TMIXMemoryCell[]> FCells;
 };
+
+void TMIXMemoryCell::Report(TMIXChangeKind kind)
+{
+    if (FMemory) {
+        if (FMemory->OnCellChange)
+            FMemory->OnCellChange(*FMemory, FAddress, kind);
+    } else if (OnReport) {
+        OnReport(*this, FAddress, kind);
+    }
+}

@@ -259,7 +259,7 @@ TEST(WordDoubleWrite, RoundingUpToAWholeRenormalises)
     w.SetAsDouble(64.0 - 1.0 / (1 << 22));
     EXPECT_EQ(BytesOf(w), (Bytes{+1, 34, 1, 0, 0, 0}));
     // Halves round to even.
-    w.SetAsDouble((1.0 + 0.5 / 16777216) / 64 * 64); // 1/64 + half a unit
+    w.SetAsDouble(1.0 + 0.5 * 64 / 16777216); // half a unit above 1
     EXPECT_EQ(BytesOf(w), (Bytes{+1, 33, 1, 0, 0, 0}));
     w.SetAsDouble(1.0 + 1.5 * 64 / 16777216);
     EXPECT_EQ(BytesOf(w), (Bytes{+1, 33, 1, 0, 0, 2}));
