@@ -256,9 +256,12 @@ void TSortGrid::keyPressEvent(QKeyEvent* Event)
         }
         return;
     }
-    if (ch.unicode() >= 32 && (FOptions & goEditing) && !FEditorShown) {
+    if (ch.unicode() >= 32 && (FOptions & goEditing)) {
         const QString typed(ch);
-        ShowEditor(&typed);
+        if (FEditorShown)
+            FEditor->insert(typed); // typing that reached the grid belongs to its editor
+        else
+            ShowEditor(&typed);
         return;
     }
     QAbstractScrollArea::keyPressEvent(Event);
