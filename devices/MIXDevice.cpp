@@ -1,0 +1,160 @@
+#include "devices/MIXDevice.h"
+
+#include "model/Globals.h"
+#include "model/MIXExceptions.h"
+#include "model/MIXMemory.h"
+#include "model/MIXWord.h"
+
+const char* const TMIXDevice::FormFeedLine = "{{{{{{{{{{ <Form Feed> }}}}}}}}}}";
+
+namespace {
+
+// Words per record, by unit 16 to 20.
+constexpr int BlockSizes[] = {16, 16, 24, 14, 14};
+
+bool IsValidUnit(int unit)
+{
+    return unit >= TMIXDevice::FirstUnit && unit <= TMIXDevice::LastUnit;
+}
+
+bool IsInputUnit(int unit)
+{
+    return unit == 16 || unit == 19 || unit == 20;
+}
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw EMIXRTError(message);
+}
+
+} // namespace
+
+TMIXDevice::TMIXDevice(TMIXMemory& memory, int unitNumber)
+    : FMemory(memory), FUnitNumber(unitNumber), FBlockSize(0)
+{
+    if (!IsValidUnit(unitNumber))
+        Fail(std::to_string(unitNumber) + " is not a valid MIX device");
+    FBlockSize = BlockSizes[unitNumber - FirstUnit];
+    if (IsInputUnit(unitNumber))
+        FUndoBuffer = std::make_unique<TMIXStringList>();
+}
+
+void TMIXDevice::Init()
+{
+    FBusyCount = 0;
+    FLockedAddress = -1;
+}
+
+void TMIXDevice::Validate() const
+{
+    const std::string unit = std::to_string(FUnitNumber);
+    if (!IsValidUnit(FUnitNumber))
+        Fail("Device " + unit + " is not implemented in this release");
+    if (FData == nullptr)
+        Fail("Data object not set for device " + unit);
+}
+
+void TMIXDevice::Unlock()
+{
+    FMemory.SetLockedState(FLockedAddress, FBlockSize, -1);
+    FLockedAddress = -1;
+}
+
+void TMIXDevice::StartOperation(int address)
+{
+    FMemory.SetLockedState(address, FBlockSize, FUnitNumber);
+    FLockedAddress = address;
+    FBusyCount = FBlockSize;
+}
+
+void TMIXDevice::Input(int address)
+{
+    if (!IsReady())
+        Fail("Internal Error: Device Input called before device was ready");
+    if (!IsInput())
+        Fail("Attempting to get input from an output-only device: " + std::to_string(FUnitNumber));
+
+    std::string line;
+    if (FData->Count() > 0) {
+        line = FData->Line(0);
+        FData->RemoveFirst();
+        FUndoBuffer->Append(line);
+    }
+    // The whole line is checked, even beyond the record; it has left the
+    // medium already, so a rewind still brings it back.
+    line = PrepareLine(line, 12);
+    line.resize(static_cast<size_t>(FBlockSize) * 5, ' ');
+
+    TMIXWord word;
+    for (int i = 0; i < FBlockSize; ++i) {
+        int value = 0;
+        for (int k = 0; k < 5; ++k)
+            value = value * 64 + MIXCharCode(line[static_cast<size_t>(5 * i + k)]);
+        word.SetField(0, 5, value);
+        FMemory.Cell(address + i).Store(word);
+    }
+    StartOperation(address);
+}
+
+void TMIXDevice::Output(int address)
+{
+    if (!IsReady())
+        Fail("Internal Error: Device Output called before device was ready");
+    if (IsInput())
+        Fail("Attempting to output to an input-only device: " + std::to_string(FUnitNumber));
+
+    std::string line(static_cast<size_t>(FBlockSize) * 5, ' ');
+    for (int i = 0; i < FBlockSize; ++i) {
+        int value = FMemory.Cell(address + i).Word().GetField(1, 5);
+        for (int k = 4; k >= 0; --k) {
+            line[static_cast<size_t>(5 * i + k)] = MIXCodeChar(value & 63);
+            value >>= 6;
+        }
+    }
+    FData->Append(line);
+    StartOperation(address);
+}
+
+void TMIXDevice::Control(int m)
+{
+    if (!IsReady())
+        Fail("Internal Error: Device IOC called before device was ready");
+    if (m == 0 && FUnitNumber == 18)
+        FData->Append(FormFeedLine);
+    else if (m == 0 && IsInput())
+        Rewind();
+    else
+        Fail("IOC command " + std::to_string(m) + " not supported for device " +
+             std::to_string(FUnitNumber));
+    FBusyCount = FBlockSize;
+}
+
+void TMIXDevice::Rewind()
+{
+    if (!FUndoBuffer)
+        Fail("Internal Error: Attempt to undo device input with no undo buffer");
+    Validate();
+    std::vector<std::string> lines = FUndoBuffer->Lines();
+    for (int i = 0; i < FData->Count(); ++i)
+        lines.push_back(FData->Line(i));
+    FData->Assign(lines);
+    FUndoBuffer->Clear();
+}
+
+bool TMIXDevice::HasUndo() const
+{
+    return FData != nullptr && FUndoBuffer && FUndoBuffer->Count() > 0;
+}
+
+void TMIXDevice::ResetData()
+{
+    // Nothing to reset on a medium that was never attached.
+    if (FData == nullptr)
+        return;
+    if (IsInput()) {
+        if (HasUndo())
+            Rewind();
+    } else {
+        FData->Clear();
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "model/MIXLineList.h"
+
+class TMIXMemory;
+
+// One MIX character device: card reader 16, card punch 17, line printer 18,
+// typewriter 19 or paper tape 20. A transfer happens at once when IN or OUT
+// executes; the device then stays busy for BlockSize ticks and keeps the
+// memory block locked, so a program that touches its buffer too early fails.
+class TMIXDevice {
+public:
+    static constexpr int FirstUnit = 16;
+    static constexpr int LastUnit = 20;
+    // The line the printer appends for IOC 0 (the braces are literal).
+    static const char* const FormFeedLine;
+
+    // Raises "{n} is not a valid MIX device" for a unit outside 16 to 20.
+    TMIXDevice(TMIXMemory& memory, int unitNumber);
+    TMIXDevice(const TMIXDevice&) = delete;
+    TMIXDevice& operator=(const TMIXDevice&) = delete;
+
+    int UnitNumber() const { return FUnitNumber; }
+    int BlockSize() const { return FBlockSize; }
+    int BusyCount() const { return FBusyCount; }
+    int LockedAddress() const { return FLockedAddress; }
+    bool IsInput() const { return FUndoBuffer != nullptr; }
+    // The medium: one line per record, owned by someone else; null until attached.
+    TMIXLineList* Data() const { return FData; }
+    void SetData(TMIXLineList* data) { FData = data; }
+    // The lines read since the last rewind, in reading order; null for output units.
+    const TMIXStringList* UndoBuffer() const { return FUndoBuffer.get(); }
+
+    // Ready, nothing locked; the medium is left alone (the machine's reset
+    // clears the memory locks itself).
+    void Init();
+    // True when not busy; raises when the device has no medium.
+    bool IsReady() const
+    {
+        Validate();
+        return FBusyCount == 0;
+    }
+    // One time unit passes; on becoming ready the locked block is released.
+    void Tick()
+    {
+        if (FBusyCount > 0 && --FBusyCount == 0 && FLockedAddress >= 0)
+            Unlock();
+    }
+    // IN: the next line of the medium (a blank record once it is exhausted)
+    // into BlockSize words from address on.
+    void Input(int address);
+    // OUT: BlockSize words from address on as one new line of the medium.
+    void Output(int address);
+    // IOC with the effective address m: rewind an input unit or feed the
+    // printer's form (m = 0 only).
+    void Control(int m);
+    // Puts the read lines back into an input medium, empties an output medium.
+    void ResetData();
+
+    // Raises when the unit is not implemented or the medium is not attached.
+    void Validate() const;
+    // Puts every line read since the last rewind back in front of the medium.
+    void Rewind();
+    bool HasUndo() const;
+
+private:
+    void StartOperation(int address);
+    void Unlock();
+
+    TMIXMemory& FMemory;
+    int FUnitNumber;
+    int FBlockSize;
+    int FBusyCount = 0;
+    int FLockedAddress = -1;
+    std::unique_ptr<TMIXStringList> FUndoBuffer;
+    TMIXLineList* FData = nullptr;
+};

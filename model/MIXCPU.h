@@ -1,0 +1,52 @@
+#pragma once
+#include "model/MIXIndex.h"
+#include "model/MIXWord.h"
+
+// The register set. Register numbers follow the instruction codes:
+// 0 A, 1..6 I1..I6, 7 X, 8 J, 9 LC. It raises no events of its own; each
+// register is a word with its own OnChange.
+class TMIXCPU {
+public:
+    static constexpr int RegisterCount = 10;
+
+    TMIXCPU();
+    TMIXCPU(const TMIXCPU&) = delete;
+    TMIXCPU& operator=(const TMIXCPU&) = delete;
+
+    // Every register +0 (also one that held -0), overflow off, comparison equal.
+    void Reset();
+
+    TMIXWord& A() { return FA; }
+    TMIXWord& X() { return FX; }
+    // Index register n, 1..6 (unchecked: the caller decodes n).
+    TMIXIndex& I(int n) { return FI[n - 1]; }
+    TMIXIndex& J() { return FJ; }
+    // The location counter: address of the next instruction.
+    TMIXIndex& LC() { return FLC; }
+
+    // The register of number n; any other n is an internal error.
+    TMIXWord& Register(int n)
+    {
+        if (n < 0 || n >= RegisterCount) [[unlikely]]
+            InvalidRegister(n);
+        return *FRegisters[n];
+    }
+
+    bool Overflow() const { return FOverflow; }
+    void SetOverflow(bool v) { FOverflow = v; }
+    // 0 less, 1 equal, 2 greater.
+    int Comparison() const { return FComparison; }
+    void SetComparison(int v) { FComparison = v; }
+
+private:
+    [[noreturn]] static void InvalidRegister(int n);
+
+    TMIXWord FA;
+    TMIXWord FX;
+    TMIXIndex FI[6];
+    TMIXIndex FJ;
+    TMIXIndex FLC;
+    TMIXWord* FRegisters[RegisterCount];
+    bool FOverflow = false;
+    int FComparison = 1;
+};

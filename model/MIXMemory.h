@@ -1,0 +1,148 @@
+#pragma once
+#include "model/MIXWord.h"
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+inline constexpr int MIXMemorySize = 4000;
+
+// What changed in a memory cell.
+enum TMIXChangeKind : std::uint8_t {
+    ckValue = 0,
+    ckLock = 1,
+    ckSourceLine = 2,
+    ckPassCount = 3,
+    ckBreakpoint = 4,
+    ckCycles = 5,
+};
+
+class TMIXMemory;
+
+// A memory cell: its word plus what the debugger and the devices keep on it.
+// Every setter reports a real change, with its kind, to the owner callback.
+class TMIXMemoryCell {
+public:
+    // Raises "Internal Error: Invalid cell number: {address}" outside 0..3999.
+    explicit TMIXMemoryCell(int address);
+    TMIXMemoryCell(const TMIXMemoryCell&) = delete;
+    TMIXMemoryCell& operator=(const TMIXMemoryCell&) = delete;
+
+    // Receives (cell, address, kind) for every change of a cell that does not
+    // belong to a memory; a memory's cells report straight to its OnCellChange.
+    std::function<void(TMIXMemoryCell& cell, int address, TMIXChangeKind kind)> OnReport;
+
+    int Address() const { return FAddress; }
+
+    // The word itself, to read or change in place; refused while locked.
+    TMIXWord& Word()
+    {
+        if (FLockedBy != -1) [[unlikely]]
+            LockedRead();
+        return FWord;
+    }
+    // Assigns the source to the word; refused while locked.
+    void Store(const TMIXWord& source)
+    {
+        if (FLockedBy != -1) [[unlikely]]
+            LockedWrite();
+        FWord.Assign(source);
+    }
+    // The word, locked or not, for views; changing a locked cell through it
+    // still raises "Locked memory cell #{address} changed".
+    TMIXWord& Peek() { return FWord; }
+
+    // Unit (16..20) whose operation locks the cell; -1 when unlocked.
+    int LockedBy() const { return FLockedBy; }
+    void SetLockedBy(int unit) { Set(FLockedBy, unit, ckLock); }
+    // Program line assembled into this cell; -1 when not assembled.
+    int SourceLine() const { return FSourceLine; }
+    void SetSourceLine(int line) { Set(FSourceLine, line, ckSourceLine); }
+    std::int64_t PassCount() const { return FPassCount; }
+    void SetPassCount(std::int64_t count) { Set(FPassCount, count, ckPassCount); }
+    bool Breakpoint() const { return FBreakpoint; }
+    void SetBreakpoint(bool on) { Set(FBreakpoint, on, ckBreakpoint); }
+    std::int64_t Cycles() const { return FCycles; }
+    void SetCycles(std::int64_t cycles) { Set(FCycles, cycles, ckCycles); }
+
+    // Unlocks, clears passes, cycles, source line and the word (in that
+    // order); the breakpoint stays.
+    void Reset();
+
+private:
+    friend class TMIXMemory;
+    TMIXMemoryCell() : TMIXMemoryCell(0) {}
+
+    template <typename T>
+    void Set(T& member, T value, TMIXChangeKind kind)
+    {
+        if (member != value) {
+            member = value;
+            Report(kind);
+        }
+    }
+    inline void Report(TMIXChangeKind kind);
+    void WordChanged();
+    [[noreturn]] void LockedRead() const;
+    [[noreturn]] void LockedWrite() const;
+
+    TMIXWord FWord;
+    TMIXMemory* FMemory = nullptr;
+    int FAddress;
+    int FLockedBy = -1;
+    int FSourceLine = -1;
+    bool FBreakpoint = false;
+    std::int64_t FPassCount = 0;
+    std::int64_t FCycles = 0;
+};
+
+// The 4000 cells of the machine; every cell change is reported through OnCellChange.
+class TMIXMemory {
+public:
+    TMIXMemory();
+    TMIXMemory(const TMIXMemory&) = delete;
+    TMIXMemory& operator=(const TMIXMemory&) = delete;
+
+    // (sender, address, kind) for every change of every cell.
+    std::function<void(TMIXMemory& sender, int address, TMIXChangeKind kind)> OnCellChange;
+
+    // Raises "{address} is not a valid address" outside 0..3999.
+    TMIXMemoryCell& Cell(int address)
+    {
+        CheckAddress(address);
+        return FCells[address];
+    }
+    // The word of a cell without the lock check and without any report.
+    TMIXWord& Peek(int address)
+    {
+        CheckAddress(address);
+        return FCells[address].FWord;
+    }
+
+    // Resets every cell in address order.
+    void Reset();
+    void ClearBreakpoints();
+    // Gives cells start .. start + count - 1 the lock of unit (-1 unlocks).
+    // The block must lie in memory and the unit be -1 or 16..20; otherwise
+    // nothing changes and an internal error is raised.
+    void SetLockedState(int start, int count, int unit);
+
+private:
+    static void CheckAddress(int address)
+    {
+        if (address < 0 || address >= MIXMemorySize) [[unlikely]]
+            InvalidAddress(address);
+    }
+    [[noreturn]] static void InvalidAddress(int address);
+
+    std::unique_ptr<TMIXMemoryCell[]> FCells;
+};
+
+void TMIXMemoryCell::Report(TMIXChangeKind kind)
+{
+    if (FMemory) {
+        if (FMemory->OnCellChange)
+            FMemory->OnCellChange(*FMemory, FAddress, kind);
+    } else if (OnReport) {
+        OnReport(*this, FAddress, kind);
+    }
+}

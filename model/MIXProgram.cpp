@@ -1,0 +1,20 @@
+#include "model/MIXProgram.h"
+#include "model/MIXMemory.h"
+
+void TMIXProgram::Clear()
+{
+    FStartAddress = 0;
+    FInstructions.Clear();
+    FLines.Clear();
+}
+
+void TMIXProgram::LoadInto(TMIXMemory& memory, TMIXWord& locationCounter) const
+{
+    for (int i = 0; i < FInstructions.Count(); ++i) {
+        const TMIXInstruction* instruction = FInstructions.Items(i);
+        TMIXMemoryCell& cell = memory.Cell(instruction->Address());
+        cell.SetSourceLine(instruction->SourceLine());
+        cell.Word().Assign(instruction->Word());
+    }
+    locationCounter.SetValue(FStartAddress);
+}

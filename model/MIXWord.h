@@ -1,0 +1,117 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// A MIX word: a sign and five 6-bit bytes. Bit 30 is the sign, bits 29..0 hold
+// bytes 1 to 5, most significant first; bit 31 stays clear. +0 and -0 differ.
+// A field (L:R) names bytes L to R, 0 standing for the sign; in instructions
+// it is packed as F = 8L + R.
+class TMIXWord {
+public:
+    static constexpr std::uint32_t SignBit = 1u << 30;
+    static constexpr std::uint32_t MagnitudeMask = SignBit - 1;
+
+    TMIXWord() = default;
+    // Copies the bits only: the copy has no OnChange handler of its own.
+    TMIXWord(const TMIXWord& source) : FBits(source.FBits) {}
+    // Use Assign, which reports the change and keeps the handler.
+    TMIXWord& operator=(const TMIXWord&) = delete;
+    virtual ~TMIXWord() = default;
+
+    // Called after the bits changed, with the word as sender.
+    std::function<void(TMIXWord& sender)> OnChange;
+
+    std::uint32_t Bits() const { return FBits; }
+    // Replaces all bits (bit 31 is dropped) with the checks and report of SetField.
+    void SetBits(std::uint32_t bits) { Store(bits & (SignBit | MagnitudeMask), SignedValueOf(bits)); }
+    bool IsNegative() const { return (FBits & SignBit) != 0; }
+
+    // The signed value of bytes 1 to 5; -0 reads as 0.
+    int Value() const
+    {
+        int magnitude = static_cast<int>(FBits & MagnitudeMask);
+        return (FBits & SignBit) ? -magnitude : magnitude;
+    }
+    void SetValue(std::int64_t v) { SetField(0, 5, v); }
+
+    // Bytes L to R as one base-64 number, negated when the field holds the
+    // sign and the sign is minus; (0:0) yields +1 or -1.
+    int GetField(int L, int R) const
+    {
+        CheckField(L, R);
+        bool negative = false;
+        if (L == 0) {
+            negative = (FBits & SignBit) != 0;
+            if (R == 0)
+                return negative ? -1 : 1;
+            L = 1;
+        }
+        int v = static_cast<int>((FBits >> (6 * (5 - R))) & FieldMask(L, R));
+        return negative ? -v : v;
+    }
+
+    // Stores |v| right-aligned in bytes L to R, dropping higher bits; the
+    // sign follows v only when the field holds it. Reports a real change once.
+    void SetField(int L, int R, std::int64_t v)
+    {
+        CheckField(L, R);
+        std::uint32_t bits = FBits;
+        if (L == 0) {
+            bits = v < 0 ? (bits | SignBit) : (bits & ~SignBit);
+            L = 1;
+        }
+        if (R >= 1) {
+            std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            int shift = 6 * (5 - R);
+            std::uint32_t mask = FieldMask(L, R) << shift;
+            bits = (bits & ~mask) | ((static_cast<std::uint32_t>(magnitude) << shift) & mask);
+        }
+        Store(bits, v);
+    }
+
+    // Copies the source's bits (not its handler).
+    void Assign(const TMIXWord& source) { Store(source.FBits, source.Value()); }
+
+    // The word read as MIX floating point: sign, excess-32 exponent of 64 in
+    // byte 1, fraction f / 2^24 in bytes 2 to 5.
+    virtual double AsDouble() const;
+    // Raises the exponent or fraction error after storing what fits.
+    virtual void SetAsDouble(double x);
+
+protected:
+    // Words whose bytes 1 to 3 must stay zero (TMIXIndex).
+    explicit TMIXWord(bool isIndex) : FIsIndex(isIndex) {}
+
+private:
+    static constexpr std::uint32_t IndexHighBytes = 0x3FFFF000u;
+
+    static std::uint32_t FieldMask(int L, int R) { return (1u << (6 * (R - L + 1))) - 1; }
+    static std::int64_t SignedValueOf(std::uint32_t bits)
+    {
+        std::int64_t m = bits & MagnitudeMask;
+        return (bits & SignBit) ? -m : m;
+    }
+    static void CheckField(int L, int R)
+    {
+        if (L < 0 || R > 5 || R < L) [[unlikely]]
+            InvalidField(L, R);
+    }
+    [[noreturn]] static void InvalidField(int L, int R);
+    // Clears bytes 1 to 3 (reporting it) and raises the index error.
+    [[noreturn]] void IndexOverflow(std::int64_t reported);
+
+    // The one place bits change: report, then the index check.
+    void Store(std::uint32_t bits, std::int64_t reported)
+    {
+        if (bits != FBits) {
+            FBits = bits;
+            if (OnChange)
+                OnChange(*this);
+        }
+        if (FIsIndex && (FBits & IndexHighBytes)) [[unlikely]]
+            IndexOverflow(reported);
+    }
+
+    std::uint32_t FBits = 0;
+    const bool FIsIndex = false;
+};
