@@ -22,7 +22,7 @@ TNumEdit::TNumEdit(QWidget* Parent) : QLineEdit(Parent)
 
 void TNumEdit::ShowNumber(double Value)
 {
-    const QString text = FloatText(Value);
+    const QString text = NumberText(Value);
     if (text != this->text())
         setText(text);
 }
@@ -160,7 +160,7 @@ void TNumEdit::PasteNumber()
     double v = 0;
     if (!TryTextToFloat(pasted, v))
         return;
-    insert(pasted);
+    insert(pasted.trimmed()); // blanks around a number are not part of it
     Validate();
     deselect();
     setCursorPosition(text().size());

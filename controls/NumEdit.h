@@ -2,7 +2,7 @@
 // TNumEdit: a one-line edit box for a number. It refuses keys that cannot belong to the
 // number, takes a paste only when the pasted text is a number, and on leaving (or on
 // Validate) enforces sign, integer-ness and an optional range, writing the number back in
-// the general number form of FloatText.
+// the general number form of NumberText.
 #include <QLineEdit>
 #include <functional>
 

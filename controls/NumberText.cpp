@@ -53,7 +53,7 @@ bool TryTextToFloat(const QString& Text, double& Value)
     return true;
 }
 
-QString FloatText(double Value)
+QString NumberText(double Value)
 {
     if (std::isnan(Value))
         return QStringLiteral("NAN");

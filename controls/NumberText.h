@@ -10,7 +10,7 @@ bool TryTextToFloat(const QString& Text, double& Value);
 // The general number form: up to 15 significant digits, no trailing zeros, a decimal
 // point only when needed; scientific ("1.5E20", "1E-6") when the integer part needs more
 // than 15 digits or the magnitude is below 0.00001.
-QString FloatText(double Value);
+QString NumberText(double Value);
 
 // Value as a 32-bit integer: halves go to the even neighbour when Round, else truncation
 // toward zero; beyond the range the nearest limit.
