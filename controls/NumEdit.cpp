@@ -170,8 +170,10 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent* Event)
 {
     // The standard menu, with its Paste going through the number rule.
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The line edit names its Paste item with its own translation of "&Paste".
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteText) {
             disconnect(action, nullptr, this, nullptr);
             connect(action, &QAction::triggered, this, &TNumEdit::PasteNumber);
         }

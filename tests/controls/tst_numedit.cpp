@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -199,6 +202,29 @@ private slots:
         QCOMPARE(edit->text(), result);
         QCOMPARE(edit->cursorPosition(), caret);
         QVERIFY(!edit->hasSelectedText());
+    }
+
+    // The context menu's Paste follows the same rule as the keyboard's.
+    void contextMenuPaste()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("abc"));
+        edit->setText(QStringLiteral("12"));
+        bool triggered = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            if (popup)
+                for (QAction* a : popup->actions())
+                    if (a->text().startsWith(QLatin1String("&Paste")) && a->isEnabled()) {
+                        a->trigger();
+                        triggered = true;
+                    }
+            if (popup)
+                popup->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &event);
+        QVERIFY(triggered);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
     }
 
     void pasteValidates()
