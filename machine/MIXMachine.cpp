@@ -1,0 +1,193 @@
+#include "machine/MIXMachine.h"
+#include "assembler/ASMLexicon.h"
+#include "devices/MIXDevice.h"
+#include "model/MIXExceptions.h"
+#include "model/MIXProgram.h"
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace {
+
+double Days(std::chrono::steady_clock::duration span)
+{
+    return std::chrono::duration<double, std::ratio<86400>>(span).count();
+}
+
+} // namespace
+
+// Keeps the time a dialog is open out of ElapsedTime: what ran before it is
+// counted when it opens, the clock starts again when it closes (also when
+// the dialog throws).
+class TMIXMachine::TDialogPause {
+public:
+    explicit TDialogPause(TMIXMachine& machine) : FMachine(machine) { FMachine.AccountTime(); }
+    ~TDialogPause() { FMachine.FMark = TClock::now(); }
+    TDialogPause(const TDialogPause&) = delete;
+    TDialogPause& operator=(const TDialogPause&) = delete;
+
+private:
+    TMIXMachine& FMachine;
+};
+
+TMIXMachine::TMIXMachine()
+    : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::make_unique<TMIXMemory>())
+{
+    for (int unit = FirstUnit; unit <= LastUnit; ++unit)
+        SetDevice(unit, std::make_unique<TMIXDevice>(*FMemory, unit));
+    FLexicon = std::make_unique<TASMLexicon>();
+
+    TMIXCPU& cpu = *FCPU;
+    TMIXWord* registers[] = {&cpu.A(), &cpu.I(1), &cpu.I(2), &cpu.I(3), &cpu.I(4),
+                             &cpu.I(5), &cpu.I(6), &cpu.X(), &cpu.J()};
+    std::copy(std::begin(registers), std::end(registers), FRegisters);
+    // The opcode table answers once for every (C, F); Execute reads the answer.
+    for (int C = 0; C < 64; ++C)
+        for (int F = 0; F < 64; ++F) {
+            const TASMToken* entry = FLexicon->FindInstruction(C, F);
+            FTimes[C][F] = entry ? static_cast<std::int16_t>(entry->Cycles()) : NoTime;
+        }
+    Reset();
+}
+
+TMIXMachine::~TMIXMachine() = default;
+
+void TMIXMachine::NotImplementedDevice(int unit)
+{
+    throw EMIXRTError(std::to_string(unit) + " is not an implemented device");
+}
+
+void TMIXMachine::SetDevice(int unit, std::unique_ptr<TMIXDevice> device)
+{
+    if (unit < FirstUnit || unit > LastUnit || !device)
+        NotImplementedDevice(unit);
+    FDevices[unit - FirstUnit] = std::move(device);
+}
+
+void TMIXMachine::Reset()
+{
+    FCPU->Reset();
+    FMemory->Reset();
+    for (auto& device : FDevices)
+        device->Init();
+    FCycles = 0;
+    FState = msEnded;
+    FInstructions = 0;
+    FElapsedTime = 0;
+}
+
+void TMIXMachine::Load(const TMIXProgram& program)
+{
+    Reset();
+    program.LoadInto(*FMemory, FCPU->LC());
+    FState = msReady;
+}
+
+void TMIXMachine::ResetDevices()
+{
+    for (auto& device : FDevices)
+        device->ResetData();
+}
+
+void TMIXMachine::AccountTime()
+{
+    TClock::time_point now = TClock::now();
+    FElapsedTime += Days(now - FMark);
+    FMark = now;
+}
+
+bool TMIXMachine::Step()
+{
+    if (FState == msEnded)
+        return false;
+    FMark = TClock::now();
+    bool result = StepOnce();
+    AccountTime();
+    return result;
+}
+
+bool TMIXMachine::RunSteps(std::int64_t count)
+{
+    if (count < 1 || FState == msEnded)
+        return false;
+    FMark = TClock::now();
+    bool result = false;
+    try {
+        for (std::int64_t i = 0; i < count; ++i) {
+            result = StepOnce();
+            if (!result)
+                break;
+        }
+    } catch (...) {
+        AccountTime();
+        throw;
+    }
+    AccountTime();
+    return result;
+}
+
+bool TMIXMachine::StepOnce()
+{
+    FState = msExecuting;
+    for (auto& device : FDevices)
+        device->Tick();
+
+    TMIXCPU& cpu = *FCPU;
+    TMIXMemoryCell& cell = FMemory->Cell(cpu.LC().Value());
+    bool execute = true;
+    if (cell.SourceLine() == -1 && FConfirmNonASM) [[unlikely]] {
+        int address = cell.Address();
+        TDialogPause pause(*this);
+        execute = FDialogs && FDialogs->ConfirmNonASM(
+            address, "The location counter references an instruction at address " + std::to_string(address) +
+                         " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
+    }
+    if (execute) {
+        Execute(cell);
+        ++FInstructions;
+    } else {
+        FState = msStopped;
+    }
+
+    // Look ahead at the next instruction.
+    int next = cpu.LC().Value();
+    if (next < 0 || next >= MIXMemorySize) [[unlikely]] {
+        std::string message;
+        try {
+            FMemory->Cell(next);
+        } catch (const EMIXRTError& error) {
+            message = error.what();
+        }
+        FState = msEnded;
+        if (FDialogs) {
+            TDialogPause pause(*this);
+            FDialogs->InvalidLocation(next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
+        }
+        return false;
+    }
+    if (FState == msEnded)
+        return false;
+    if (FState == msStopped || FMemory->Cell(next).Breakpoint()) {
+        FState = msStopped;
+        return false;
+    }
+    FState = msRunning;
+    return true;
+}
+
+void TMIXMachine::Halt(int address)
+{
+    if (OnHalt)
+        OnHalt(*this);
+    TMIXHaltAnswer answer = haStop;
+    if (FDialogs) {
+        if (FIncludeHLTTime) {
+            answer = FDialogs->Halt(address);
+        } else {
+            TDialogPause pause(*this);
+            answer = FDialogs->Halt(address);
+        }
+    }
+    FState = answer == haStop ? msEnded : answer == haBreak ? msStopped : msRunning;
+    FCycles += FHaltCycles;
+}

@@ -1,0 +1,150 @@
+#pragma once
+#include "machine/MIXMachineDialogs.h"
+#include "model/MIXCPU.h"
+#include "model/MIXMemory.h"
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TASMLexicon;
+class TMIXDevice;
+class TMIXProgram;
+
+// Run states of the machine.
+enum TMIXMachineState : std::uint8_t {
+    msReady = 0,     // a program is loaded and nothing executed yet
+    msExecuting = 1, // inside Step, or an error escaped from the last step
+    msRunning = 2,   // the last step completed and execution may continue
+    msStopped = 3,   // paused: breakpoint ahead, unassembled cell declined, HLT Break
+    msEnded = 4,     // nothing to execute: new or reset, HLT Stop, location counter left memory
+};
+
+// The simulated MIX computer: registers, memory, the five character devices
+// (units 16 to 20) and the instruction unit. It executes one instruction per
+// Step and never loops over instructions on its own; the caller decides
+// between a single step and a run.
+class TMIXMachine {
+public:
+    static constexpr int FirstUnit = 16;
+    static constexpr int LastUnit = 20;
+
+    TMIXMachine();
+    ~TMIXMachine();
+    TMIXMachine(const TMIXMachine&) = delete;
+    TMIXMachine& operator=(const TMIXMachine&) = delete;
+
+    TMIXCPU& CPU() { return *FCPU; }
+    TMIXMemory& Memory() { return *FMemory; }
+    // The device of unit 16..20; any other unit raises "{unit} is not an implemented device".
+    TMIXDevice& Device(int unit) const
+    {
+        if (unit < FirstUnit || unit > LastUnit) [[unlikely]]
+            NotImplementedDevice(unit);
+        return *FDevices[unit - FirstUnit];
+    }
+    // Replaces the device of unit 16..20 (the old one is freed); the same
+    // error as Device for another unit or a missing device.
+    void SetDevice(int unit, std::unique_ptr<TMIXDevice> device);
+
+    // Registers and memory reset (breakpoints stay), devices ready and
+    // unlocked, counters zero, state msEnded.
+    void Reset();
+    // Reset, then the image's words and source lines into memory and the
+    // location counter to its start address; state msReady.
+    void Load(const TMIXProgram& program);
+    // Input devices put back the lines they read, output devices lose theirs.
+    void ResetDevices();
+
+    // Executes the instruction at the location counter. True when execution
+    // may continue; false in msEnded (nothing happens then), on a breakpoint
+    // ahead, a declined unassembled cell, HLT answered Stop or Break, or a
+    // location counter that left memory. An error of the instruction escapes
+    // with the state left msExecuting and the location counter on it.
+    bool Step();
+    // Exactly Step called up to count times, stopping at the first false,
+    // except that the clock is read when it starts and ends and around each
+    // dialog. Returns what the last Step returned; false for count < 1. When
+    // an error escapes, the time of the steps done up to it is counted.
+    bool RunSteps(std::int64_t count);
+
+    // MIX time units consumed since the last reset.
+    std::int64_t Cycles() const { return FCycles; }
+    // Instructions executed since the last reset.
+    std::int64_t Instructions() const { return FInstructions; }
+    // Wall-clock time spent executing since the last reset, in days. The time
+    // a dialog is open is not counted (the HLT dialog's only while
+    // IncludeHLTTime is off).
+    double ElapsedTime() const { return FElapsedTime; }
+    TMIXMachineState State() const { return FState; }
+
+    // Cycles charged for each HLT.
+    int HaltCycles() const { return FHaltCycles; }
+    void SetHaltCycles(int cycles) { FHaltCycles = cycles; }
+    // Ask before executing a cell that holds no assembled instruction.
+    bool ConfirmNonASM() const { return FConfirmNonASM; }
+    void SetConfirmNonASM(bool on) { FConfirmNonASM = on; }
+    // Count the time the HLT dialog is open as execution time.
+    bool IncludeHLTTime() const { return FIncludeHLTTime; }
+    void SetIncludeHLTTime(bool on) { FIncludeHLTTime = on; }
+
+    // Where the machine asks a person; not owned. Without dialogs an
+    // unassembled cell is declined, HLT answers Stop and an invalid location
+    // counter goes unreported (the machine still ends).
+    TMIXMachineDialogs* Dialogs() const { return FDialogs; }
+    void SetDialogs(TMIXMachineDialogs* dialogs) { FDialogs = dialogs; }
+
+    // Fired by HLT just before the HLT dialog, with the machine as sender.
+    std::function<void(TMIXMachine& sender)> OnHalt;
+
+private:
+    using TClock = std::chrono::steady_clock;
+    class TDialogPause;
+
+    [[noreturn]] static void NotImplementedDevice(int unit);
+
+    // One step between the clock readings of Step and RunSteps; State is
+    // not msEnded on entry.
+    bool StepOnce();
+    void Execute(TMIXMemoryCell& cell);
+    // Instruction groups of Execute. InputOutput always sets the location
+    // counter itself and says so.
+    void Halt(int address);
+    void Special(int F);
+    void Shift(int M, int F);
+    void Move(int M, int F);
+    bool InputOutput(int C, int M, int F, int address);
+    void AddressTransfer(int C, int M, int F, bool instructionNegative);
+    void Compare(int C, int M, int F);
+    void FloatArithmetic(int C, int M);
+    void FloatCompare(int M);
+    void FloatFix();
+    void FloatFromInteger();
+    void Jump(int M, int address);
+    // The operand V: field F of the word of cell M.
+    int Operand(int M, int F) { return FMemory->Cell(M).Word().GetField(F >> 3, F & 7); }
+
+    // Counts the time since the last mark and marks now.
+    void AccountTime();
+
+    std::unique_ptr<TMIXCPU> FCPU;
+    std::unique_ptr<TMIXMemory> FMemory;
+    std::unique_ptr<TMIXDevice> FDevices[LastUnit - FirstUnit + 1];
+    std::unique_ptr<TASMLexicon> FLexicon;
+    // Registers by instruction number: 0 A, 1..6 I1..I6, 7 X, 8 J.
+    TMIXWord* FRegisters[9];
+    // The fixed time of each (C, F) from the opcode table; -1 when the
+    // instruction charges its own time, NoTime when there is no entry.
+    static constexpr std::int16_t NoTime = -2;
+    std::int16_t FTimes[64][64];
+
+    std::int64_t FCycles = 0;
+    std::int64_t FInstructions = 0;
+    double FElapsedTime = 0;
+    TClock::time_point FMark;
+    TMIXMachineState FState = msEnded;
+    int FHaltCycles = 1000;
+    bool FConfirmNonASM = true;
+    bool FIncludeHLTTime = false;
+    TMIXMachineDialogs* FDialogs = nullptr;
+};

@@ -1,0 +1,208 @@
+#include "tests/machine/machine_fixture.h"
+#include "assembler/ASMLexicon.h"
+#include "devices/MIXDevice.h"
+#include "model/MIXProgram.h"
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+std::uint32_t Op(const std::string& mnemonic, int address, int index, int field, bool negativeZero)
+{
+    static const TASMLexicon lexicon;
+    const TASMToken* token = lexicon.Find(mnemonic);
+    if (!token || token->Kind() != tkInstruction)
+        throw std::invalid_argument("no instruction " + mnemonic);
+    TMIXWord word;
+    word.SetField(0, 2, address);
+    if (negativeZero)
+        word.SetField(0, 0, -1);
+    word.SetField(3, 3, index);
+    word.SetField(4, 4, field >= 0 ? field : token->F());
+    word.SetField(5, 5, token->C());
+    return word.Bits();
+}
+
+std::uint32_t W(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> parts;
+    for (std::string part; in >> part;)
+        parts.push_back(part);
+    TMIXWord word;
+    if (parts.size() == 6) {
+        if (parts[0] != "+" && parts[0] != "-")
+            throw std::invalid_argument("bad sign in " + text);
+        for (int b = 1; b <= 5; ++b)
+            word.SetField(b, b, std::stoi(parts[static_cast<size_t>(b)]));
+        word.SetField(0, 0, parts[0] == "-" ? -1 : 1);
+    } else if (parts.size() == 1) {
+        word.SetValue(std::stoll(parts[0]));
+        if (parts[0][0] == '-')
+            word.SetField(0, 0, -1);
+    } else {
+        throw std::invalid_argument("bad word " + text);
+    }
+    return word.Bits();
+}
+
+std::string Text(std::uint32_t bits)
+{
+    std::string text = (bits & TMIXWord::SignBit) ? "-" : "+";
+    for (int shift = 24; shift >= 0; shift -= 6)
+        text += " " + std::to_string((bits >> shift) & 63);
+    return text;
+}
+
+bool TScriptedDialogs::ConfirmNonASM(int address, const std::string& question)
+{
+    Log.push_back("confirm " + std::to_string(address) + ": " + question);
+    if (WhileOpen)
+        WhileOpen();
+    bool answer = !Confirms.empty() && Confirms.front();
+    if (!Confirms.empty())
+        Confirms.pop_front();
+    return answer;
+}
+
+void TScriptedDialogs::InvalidLocation(int address, const std::string& message)
+{
+    Log.push_back("invalid " + std::to_string(address) + ": " + message);
+    if (WhileOpen)
+        WhileOpen();
+}
+
+TMIXHaltAnswer TScriptedDialogs::Halt(int address)
+{
+    Log.push_back("halt " + std::to_string(address));
+    if (WhileOpen)
+        WhileOpen();
+    TMIXHaltAnswer answer = Halts.empty() ? haStop : Halts.front();
+    if (!Halts.empty())
+        Halts.pop_front();
+    return answer;
+}
+
+MachineTest::MachineTest()
+{
+    machine.SetDialogs(&dialogs);
+    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
+        machine.Device(unit).SetData(&medium(unit));
+}
+
+void MachineTest::machineWith(const std::vector<std::uint32_t>& words, int start)
+{
+    TMIXProgram program;
+    for (size_t i = 0; i < words.size(); ++i) {
+        TMIXWord word;
+        word.SetBits(words[i]);
+        program.Instructions().Add(static_cast<int>(i), word, start + static_cast<int>(i));
+        program.Lines().Append("line " + std::to_string(i));
+    }
+    program.SetStartAddress(start);
+    machine.Load(program);
+}
+
+void MachineTest::poke(int address, const std::string& word)
+{
+    machine.Memory().Cell(address).Word().SetBits(W(word));
+}
+
+bool MachineTest::step(int n)
+{
+    bool result = false;
+    for (int i = 0; i < n; ++i) {
+        result = machine.Step();
+        if (!result)
+            break;
+    }
+    return result;
+}
+
+std::vector<TStateItem> ParseState(const std::string& text)
+{
+    std::vector<TStateItem> items;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ';');) {
+        size_t eq = item.find('=');
+        if (eq == std::string::npos)
+            throw std::invalid_argument("bad state item " + item);
+        std::string key = item.substr(0, eq);
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        items.push_back({key, item.substr(eq + 1)});
+    }
+    return items;
+}
+
+namespace {
+
+// The register of a name, or nullptr.
+TMIXWord* RegisterNamed(TMIXCPU& cpu, const std::string& key)
+{
+    if (key == "A")
+        return &cpu.A();
+    if (key == "X")
+        return &cpu.X();
+    if (key == "J")
+        return &cpu.J();
+    if (key == "LC")
+        return &cpu.LC();
+    if (key.size() == 2 && key[0] == 'I' && key[1] >= '1' && key[1] <= '6')
+        return &cpu.I(key[1] - '0');
+    return nullptr;
+}
+
+std::string Trimmed(std::string s)
+{
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+const char ComparisonLetters[] = "LEG";
+
+} // namespace
+
+void MachineTest::set(const std::string& assignments)
+{
+    for (const TStateItem& item : ParseState(assignments)) {
+        if (TMIXWord* reg = RegisterNamed(cpu(), item.Key))
+            reg->SetBits(W(item.Value));
+        else if (item.Key == "OV")
+            cpu().SetOverflow(Trimmed(item.Value) == "1");
+        else if (item.Key == "CI")
+            cpu().SetComparison(static_cast<int>(std::string(ComparisonLetters).find(Trimmed(item.Value))));
+        else if (item.Key[0] == 'M')
+            poke(std::stoi(item.Key.substr(1)), item.Value);
+        else
+            throw std::invalid_argument("unknown state item " + item.Key);
+    }
+}
+
+::testing::AssertionResult MachineTest::has(const std::string& expected)
+{
+    std::string mismatches;
+    for (const TStateItem& item : ParseState(expected)) {
+        std::string want = Trimmed(item.Value);
+        std::string got;
+        if (TMIXWord* reg = RegisterNamed(cpu(), item.Key)) {
+            want = Norm(want);
+            got = Text(*reg);
+        } else if (item.Key == "OV") {
+            got = cpu().Overflow() ? "1" : "0";
+        } else if (item.Key == "CI") {
+            int c = cpu().Comparison();
+            got = c >= 0 && c <= 2 ? std::string(1, ComparisonLetters[c]) : std::to_string(c);
+        } else if (item.Key[0] == 'M') {
+            want = Norm(want);
+            got = Text(machine.Memory().Peek(std::stoi(item.Key.substr(1))));
+        } else {
+            return ::testing::AssertionFailure() << "unknown state item " << item.Key;
+        }
+        if (got != want)
+            mismatches += "\n  " + item.Key + " is " + got + ", expected " + want;
+    }
+    if (mismatches.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << mismatches;
+}

@@ -1,0 +1,76 @@
+#pragma once
+#include "machine/MIXMachine.h"
+#include "model/MIXLineList.h"
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The bits of an instruction word built from its mnemonic: C and the default
+// F come from the opcode table; field >= 0 replaces F. The sign follows the
+// address, or is minus with negativeZero for an address of -0.
+std::uint32_t Op(const std::string& mnemonic, int address = 0, int index = 0, int field = -1,
+                 bool negativeZero = false);
+// A field (L:R) packed as F.
+constexpr int Fld(int L, int R) { return 8 * L + R; }
+
+// A word from text: a signed value ("-0", "+12977700", "17") or a sign and
+// five bytes ("- 1 2 3 4 5").
+std::uint32_t W(const std::string& text);
+// A word as "- 1 2 3 4 5", the form failures are easiest to read in.
+std::string Text(std::uint32_t bits);
+inline std::string Text(const TMIXWord& word) { return Text(word.Bits()); }
+// The word given in either form, as Text shows it.
+inline std::string Norm(const std::string& text) { return Text(W(text)); }
+
+// The machine's dialogs answered from a script; every call is logged.
+class TScriptedDialogs : public TMIXMachineDialogs {
+public:
+    // Answers in order; an empty script answers No and Stop.
+    std::deque<bool> Confirms;
+    std::deque<TMIXHaltAnswer> Halts;
+    // "confirm {address}: {question}", "invalid {address}: {message}", "halt {address}".
+    std::vector<std::string> Log;
+    // Runs while a dialog is open (for example, to let time pass).
+    std::function<void()> WhileOpen;
+
+    bool ConfirmNonASM(int address, const std::string& question) override;
+    void InvalidLocation(int address, const std::string& message) override;
+    TMIXHaltAnswer Halt(int address) override;
+};
+
+// A machine with scripted dialogs and an empty medium on every device.
+class MachineTest : public ::testing::Test {
+protected:
+    MachineTest();
+
+    // Loads the words at start, start + 1, ... as assembled from lines 0, 1,
+    // ... and makes start the start address.
+    void machineWith(const std::vector<std::uint32_t>& words, int start = 0);
+    // Writes a word into a cell without making it assembled.
+    void poke(int address, const std::string& word);
+    // Steps n times (at most), stopping at the first false; returns the last result.
+    bool step(int n = 1);
+
+    // Sets registers, toggles and cells from "A=-5; X=- 1 2 3 4 5; I1=3;
+    // J=2; LC=7; OV=1; CI=L; M1000=+0" (any subset, in any order).
+    void set(const std::string& assignments);
+    // Checks the same kind of list against the machine; only named items.
+    ::testing::AssertionResult has(const std::string& expected);
+
+    TMIXCPU& cpu() { return machine.CPU(); }
+    TMIXStringList& medium(int unit) { return media[unit - TMIXMachine::FirstUnit]; }
+
+    TMIXMachine machine;
+    TScriptedDialogs dialogs;
+    TMIXStringList media[5];
+};
+
+// A state or expectation item of MachineTest::set and has.
+struct TStateItem {
+    std::string Key;
+    std::string Value;
+};
+std::vector<TStateItem> ParseState(const std::string& text);
