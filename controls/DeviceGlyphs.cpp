@@ -112,7 +112,7 @@ void Busy(QPainter& p) {
   Gleam(p, disc.subtracted(hole), 0.4);
 }
 
-void InspectEdit(QPainter& p) {
+void EditWord(QPainter& p) {
   // A word's fields under a magnifying glass.
   Fill(p, QRectF(0.5, 2.5, 12, 7), Paper);
   p.fillRect(QRectF(3, 3, 1, 6), Paper.line);

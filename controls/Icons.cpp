@@ -133,7 +133,7 @@ QIcon DeviceGlyph(int index) {
   return Make(DeviceArt[index], QStringLiteral("device%1").arg(index));
 }
 
-QIcon InspectEditGlyph() { return Make(Plain<DeviceGlyphs::InspectEdit>, QStringLiteral("inspect-edit")); }
+QIcon EditWordGlyph() { return Make(Plain<DeviceGlyphs::EditWord>, QStringLiteral("edit-word")); }
 
 QIcon CountsInfoGlyph() { return Make(Plain<DeviceGlyphs::CountsInfo>, QStringLiteral("counts-info")); }
 

@@ -187,13 +187,14 @@ QPixmap ProductName(qreal dpr) {
   QPixmap pm = Canvas(ProductNameSize, dpr);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  QFont font(QStringLiteral("DejaVu Sans"), 100, QFont::Black);
-  font.setStyleHint(QFont::SansSerif);
+  QFont font(QStringLiteral("DejaVu Serif"), 100, QFont::Bold);
+  font.setStyleHint(QFont::Serif);
   font.setLetterSpacing(QFont::PercentageSpacing, 104);
   QPainterPath name;
   name.addText(0, 0, font, QStringLiteral("Vortik"));
   // Fit the lettering to the picture whatever font the system supplies.
   const QRectF b = name.boundingRect();
+  if (b.isEmpty()) return pm;  // no font at all on this system: leave the picture clear
   const QRectF box(4, 3, ProductNameSize.width() - 8, ProductNameSize.height() - 6);
   const qreal scale = std::min(box.width() / b.width(), box.height() / b.height());
   p.translate(box.center());

@@ -26,7 +26,7 @@ struct FamilyRow {
 const FamilyRow Families[] = {
     {"main", MainGlyph, MainGlyphCount},
     {"devices", DeviceGlyph, DeviceGlyphCount},
-    {"inspect-edit", [](int i) { return i == 0 ? InspectEditGlyph() : QIcon(); }, 1},
+    {"edit-word", [](int i) { return i == 0 ? EditWordGlyph() : QIcon(); }, 1},
     {"counts-info", [](int i) { return i == 0 ? CountsInfoGlyph() : QIcon(); }, 1},
     {"application", [](int i) { return i == 0 ? AppIcon() : QIcon(); }, 1},
 };
@@ -149,7 +149,7 @@ void TestIcons::PaintingIsAsSharpAsThePixmap() {
 }
 
 void TestIcons::ButtonGlyphsHaveAGreyedImage() {
-  for (const QIcon& icon : {InspectEditGlyph(), CountsInfoGlyph()}) {
+  for (const QIcon& icon : {EditWordGlyph(), CountsInfoGlyph()}) {
     const QImage normal = Plain(icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal));
     const QImage greyed = Plain(icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled));
     QCOMPARE(greyed.size(), normal.size());
