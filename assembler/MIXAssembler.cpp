@@ -74,16 +74,19 @@ void TMIXAssembler::GrowLineMap(int n)
 
 void TMIXAssembler::CompileError(const std::string& message) { throw EMIXCompileError(message); }
 
+std::string TMIXAssembler::LineLabel(int line) const
+{
+    return line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line));
+}
+
 void TMIXAssembler::AddWarning(int line, const std::string& message)
 {
-    FMessages.push_back("Warning - (" + (line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line))) +
-                        "):" + message);
+    FMessages.push_back("Warning - (" + LineLabel(line) + "):" + message);
 }
 
 void TMIXAssembler::AddError(int line, const std::string& message)
 {
-    FMessages.push_back("Error - (" + (line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line))) +
-                        "): " + message);
+    FMessages.push_back("Error - (" + LineLabel(line) + "): " + message);
 }
 
 void TMIXAssembler::ParseLine(const std::string& rawLine)
@@ -415,7 +418,7 @@ bool TMIXAssembler::Assemble()
     if (!FHltSeen)
         AddWarning(-1, "HLT never occured so program may not terminate");
     if (!FEndSeen) {
-        FMessages.push_back("Error - (Global): Invalid program: END never occured");
+        AddError(-1, "Invalid program: END never occured");
         ok = false;
     }
     FProgram->Lines().Assign(FWork);

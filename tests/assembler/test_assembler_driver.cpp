@@ -20,10 +20,7 @@ TEST_P(ProgramTest, GivesMessagesAndWords)
     const ProgramCase& c = GetParam();
     const bool succeeded = assemble(c.lines);
     EXPECT_EQ(messages(), c.messages);
-    bool expectError = false;
-    for (const std::string& m : c.messages)
-        expectError = expectError || m.rfind("Error", 0) == 0;
-    EXPECT_EQ(succeeded, !expectError);
+    EXPECT_EQ(succeeded, !anyError(c.messages));
     for (const auto& [address, word] : c.words) {
         if (word.front() == '=')
             EXPECT_EQ(valueAt(address), word.substr(1)) << "at " << address;
@@ -75,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Driver, ProgramTest, testing::Values(
     ProgramCase{"EndWithoutAddress", {" HLT", " END"}, {"Error - (2): END requires an address field"}},
     ProgramCase{"UndefinedSymbol", {" JMP X", " HLT", " END 0"},
                 {"Warning - (Global):Undefined symbol: X"}, {{0, "+2 0 0 39"}, {2, "=+0"}}},
+    ProgramCase{"UndefinedSymbolsInOrderOfFirstUse", {" JMP Y", " JMP X", " JMP Y", " HLT", " END 0"},
+                {"Warning - (Global):Undefined symbol: Y", "Warning - (Global):Undefined symbol: X"},
+                {{0, "+4 0 0 39"}, {1, "+5 0 0 39"}, {2, "+4 0 0 39"}}},
+    ProgramCase{"FailedHltStillCounts", {" HLT 0,9", " END 0"}, {"Error - (1): Index out of range: 9"}},
     // The line generated for an undefined local symbol reports a line past the text.
     ProgramCase{"UndefinedLocalForward", {" JMP 3F", " HLT", " END 0"},
                 {"Warning - (Global):Undefined symbol: 3F", "Error - (4): Cannot use local symbol 3F as a location"}},
