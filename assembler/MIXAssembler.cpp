@@ -61,6 +61,8 @@ void TMIXAssembler::Reset()
 
 int TMIXAssembler::SourceLineNumber(int index) const
 {
+    if (index < 0 || index >= static_cast<int>(FLineMap.size()) || FLineMap[static_cast<size_t>(index)] < 0)
+        return index + 1;
     return FLineMap[static_cast<size_t>(index)] + 1;
 }
 
@@ -358,13 +360,12 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
 
     if (!isEqu && !isOrig && !isEnd)
         Place(j, w);
-    if (isOrig) {
+    if (isOrig)
         FLocationCounter = w.Value();
-        CheckLocationCounter();
-    } else if (!isEqu && !isEnd) {
+    else if (!isEqu && !isEnd)
         ++FLocationCounter;
-        CheckLocationCounter();
-    }
+    // After the advance: a word placed in cell 3999 reports the counter 4000.
+    CheckLocationCounter();
 
     if (isEnd) {
         std::vector<std::string> pending;
