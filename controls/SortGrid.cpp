@@ -411,8 +411,12 @@ void TSortGrid::UpdateScrollBars()
 {
     const bool vert = FScrollBars == ssVertical || FScrollBars == ssBoth;
     const bool horz = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
-    setVerticalScrollBarPolicy(vert ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(horz ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const Qt::ScrollBarPolicy vPolicy = vert ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy hPolicy = horz ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != vPolicy) // setting a policy lays the area out again
+        setVerticalScrollBarPolicy(vPolicy);
+    if (horizontalScrollBarPolicy() != hPolicy)
+        setHorizontalScrollBarPolicy(hPolicy);
     FSettingScroll = true;
     QScrollBar* v = verticalScrollBar();
     v->setRange(std::min(FFixedRows, FRowCount - 1), MaxTopRow());

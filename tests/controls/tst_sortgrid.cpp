@@ -422,6 +422,35 @@ private slots:
         QVERIFY(asked.isEmpty());
         grid->SetRow(5);
         QCOMPARE(asked, QList<Cell>{Cell(3, 5)});
+        asked.clear();
+        grid->GoToCell(0, 0); // raised to the first cell that can be current, asked once
+        QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 1));
+        QCOMPARE(asked, QList<Cell>{Cell(1, 1)});
+        grid->GoToCell(2, 3); // refused
+        QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 1));
+    }
+
+    // Dragging a column's right line in the heading row resizes it; elsewhere it selects.
+    void columnSizingByDrag()
+    {
+        Make(4, 4);
+        grid->SetOptions(grid->Options() | goColSizing);
+        int changes = 0;
+        grid->OnColumnWidthsChanged = [&](TSortGrid*) { ++changes; };
+        QWidget* vp = grid->viewport();
+        const QRect heading = grid->CellRect(1, 0);
+        const QPoint border(heading.right() + 1, heading.center().y());
+        QTest::mousePress(vp, Qt::LeftButton, {}, border);
+        const QPoint to = border + QPoint(20, 0);
+        QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        QCOMPARE(grid->ColWidths(1), 84);
+        QVERIFY(changes > 0);
+        grid->SetOptions(grid->Options() & ~goColSizing);
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(grid->CellRect(1, 0).right() + 1, heading.center().y()));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(grid->CellRect(1, 0).right() + 1, heading.center().y()));
+        QCOMPARE(grid->ColWidths(1), 84);
     }
 
     // The focused cell is drawn plainly, the rest of the selection in highlight colours; an
