@@ -3,6 +3,9 @@
 // editor's word). A scroll area that paints only the visible cells itself: fixed rows and
 // columns stay in view, and a per-cell format callback decides colours, font, alignment and
 // bevel just before each cell is drawn. Rows and columns count from 0 and include the fixed ones.
+// One class in five sources: SortGrid.cpp (contents, current cell, selection), SortGridView.cpp
+// (geometry, scrolling, invalidation), SortGridPaint.cpp, SortGridInput.cpp (keys, mouse, focus,
+// in-place editor) and SortGridRows.cpp (whole-grid operations).
 #include "controls/SortGridLogic.h"
 
 #include <QAbstractScrollArea>

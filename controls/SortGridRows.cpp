@@ -263,6 +263,8 @@ void TSortGrid::SortByColumn(int Col, TSortOptions SortOptions)
 
 void TSortGrid::SortColumn(int Col, TSortOptions& SortOptions)
 {
+    if (Col < 0 || Col >= FColCount || FRowCount - FFixedRows < 1)
+        return;
     std::vector<TSortEntry> entries;
     entries.reserve(FRowCount - FFixedRows);
     for (int r = FFixedRows; r < FRowCount; ++r)

@@ -307,6 +307,41 @@ private slots:
         QCOMPARE(Lines(g), (QStringList{"h||h", "r||1"}));
     }
 
+    // Indices outside the grid are ignored; counts are kept sane.
+    void badIndicesChangeNothing()
+    {
+        TSortGrid g;
+        g.SetItems({"a|b", "c|d"});
+        const QStringList before = Lines(g);
+        g.SetCells(-1, 0, QStringLiteral("x"));
+        g.SetCells(2, 1, QStringLiteral("x"));
+        g.MoveRow(-1, 1);
+        g.MoveColumn(0, 7);
+        g.SwapRows(0, 9);
+        g.DeleteRow(5);
+        g.DeleteColumn(-2);
+        g.InsertRow(-1);
+        g.InsertColumn(9);
+        g.SortByColumn(7, TSortOptions{});
+        g.AutoSizeCol(-1);
+        g.SetColWidths(9, 10);
+        g.SetRowHeights(-1, 10);
+        g.SetFixedRows(2);
+        g.SetFixedCols(-1);
+        QCOMPARE(Lines(g), before);
+        QCOMPARE(g.Cells(5, 5), QString());
+        QCOMPARE(g.ColWidths(9), 0);
+        g.SelectCells(-5, -5, 99, 99);
+        QCOMPARE(g.Selection(), (TGridRect{1, 1, 1, 1}));
+        g.SetRowCount(-3);
+        QCOMPARE(g.RowCount(), 1);
+        QCOMPARE(g.FixedRows(), 0);
+        g.SetColCount(0);
+        QCOMPARE(g.ColCount(), 1);
+        QCOMPARE(g.FixedCols(), 0);
+        QCOMPARE(QPoint(g.Col(), g.Row()), QPoint(0, 0));
+    }
+
     // Typing into a cell and pressing Enter asks OnCellValidate; a refusal restores the old
     // text unless the handler supplied one.
     void validation_data()
