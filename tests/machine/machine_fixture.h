@@ -19,6 +19,8 @@ constexpr int Fld(int L, int R) { return 8 * L + R; }
 // A word from text: a signed value ("-0", "+12977700", "17") or a sign and
 // five bytes ("- 1 2 3 4 5").
 std::uint32_t W(const std::string& text);
+// The message of the EMIXRTError the action raises, or "no error".
+std::string ErrorOf(const std::function<void()>& action);
 // A word as "- 1 2 3 4 5", the form failures are easiest to read in.
 std::string Text(std::uint32_t bits);
 inline std::string Text(const TMIXWord& word) { return Text(word.Bits()); }
