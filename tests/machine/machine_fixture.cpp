@@ -100,7 +100,7 @@ MachineTest::MachineTest()
         machine.Device(unit).SetData(&medium(unit));
 }
 
-void MachineTest::machineWith(const std::vector<std::uint32_t>& words, int start)
+void LoadWords(TMIXMachine& machine, const std::vector<std::uint32_t>& words, int start)
 {
     TMIXProgram program;
     for (size_t i = 0; i < words.size(); ++i) {

@@ -27,6 +27,10 @@ inline std::string Text(const TMIXWord& word) { return Text(word.Bits()); }
 // The word given in either form, as Text shows it.
 inline std::string Norm(const std::string& text) { return Text(W(text)); }
 
+// Loads the words at start, start + 1, ... as assembled from lines 0, 1, ...
+// and makes start the start address.
+void LoadWords(TMIXMachine& machine, const std::vector<std::uint32_t>& words, int start = 0);
+
 // The machine's dialogs answered from a script; every call is logged.
 class TScriptedDialogs : public TMIXMachineDialogs {
 public:
@@ -48,9 +52,7 @@ class MachineTest : public ::testing::Test {
 protected:
     MachineTest();
 
-    // Loads the words at start, start + 1, ... as assembled from lines 0, 1,
-    // ... and makes start the start address.
-    void machineWith(const std::vector<std::uint32_t>& words, int start = 0);
+    void machineWith(const std::vector<std::uint32_t>& words, int start = 0) { LoadWords(machine, words, start); }
     // Writes a word into a cell without making it assembled.
     void poke(int address, const std::string& word);
     // Steps n times (at most), stopping at the first false; returns the last result.
