@@ -8,7 +8,7 @@ class QPainter;
 
 namespace CircuitArt {
 
-// Paints the board over r; `dpr` sets the grain to one speck per device pixel.
+// Paints the board over r; `dpr` sets the grain to one dot per device pixel.
 void PaintBoard(QPainter& p, const QRectF& r, qreal dpr);
 
 }  // namespace CircuitArt

@@ -12,7 +12,7 @@ void LinePrinter(QPainter& p);
 void Typewriter(QPainter& p);
 void PaperTape(QPainter& p);
 void Busy(QPainter& p);
-void InspectEdit(QPainter& p);
+void EditWord(QPainter& p);
 void CountsInfo(QPainter& p);
 
 }  // namespace DeviceGlyphs

@@ -99,6 +99,7 @@ class TGlyphEngine : public QIconEngine {
     if (QPixmapCache::find(cacheKey, &cached)) return cached;
 
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return QPixmap();  // a size beyond memory
     image.fill(Qt::transparent);
     {
       QPainter p(&image);
@@ -133,7 +134,7 @@ QIcon DeviceGlyph(int index) {
   return Make(DeviceArt[index], QStringLiteral("device%1").arg(index));
 }
 
-QIcon InspectEditGlyph() { return Make(Plain<DeviceGlyphs::InspectEdit>, QStringLiteral("inspect-edit")); }
+QIcon EditWordGlyph() { return Make(Plain<DeviceGlyphs::EditWord>, QStringLiteral("edit-word")); }
 
 QIcon CountsInfoGlyph() { return Make(Plain<DeviceGlyphs::CountsInfo>, QStringLiteral("counts-info")); }
 

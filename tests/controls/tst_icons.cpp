@@ -26,7 +26,7 @@ struct FamilyRow {
 const FamilyRow Families[] = {
     {"main", MainGlyph, MainGlyphCount},
     {"devices", DeviceGlyph, DeviceGlyphCount},
-    {"inspect-edit", [](int i) { return i == 0 ? InspectEditGlyph() : QIcon(); }, 1},
+    {"edit-word", [](int i) { return i == 0 ? EditWordGlyph() : QIcon(); }, 1},
     {"counts-info", [](int i) { return i == 0 ? CountsInfoGlyph() : QIcon(); }, 1},
     {"application", [](int i) { return i == 0 ? AppIcon() : QIcon(); }, 1},
 };
@@ -149,7 +149,7 @@ void TestIcons::PaintingIsAsSharpAsThePixmap() {
 }
 
 void TestIcons::ButtonGlyphsHaveAGreyedImage() {
-  for (const QIcon& icon : {InspectEditGlyph(), CountsInfoGlyph()}) {
+  for (const QIcon& icon : {EditWordGlyph(), CountsInfoGlyph()}) {
     const QImage normal = Plain(icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal));
     const QImage greyed = Plain(icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled));
     QCOMPARE(greyed.size(), normal.size());
@@ -195,6 +195,8 @@ void TestIcons::PicturesHaveTheirSizes_data() {
   QTest::addRow("banner at 0") << 1 << QSize() << 0.0;
   QTest::addRow("product name at -1") << 2 << QSize() << -1.0;
   QTest::addRow("hourglass at NaN") << 0 << QSize() << qQNaN();
+  QTest::addRow("hourglass at infinity") << 0 << QSize() << qInf();
+  QTest::addRow("banner at 1000") << 1 << QSize() << 1000.0;
 }
 
 void TestIcons::PicturesHaveTheirSizes() {
