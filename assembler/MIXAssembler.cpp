@@ -61,6 +61,8 @@ void TMIXAssembler::Reset()
 
 int TMIXAssembler::SourceLineNumber(int index) const
 {
+    if (index < 0 || index >= static_cast<int>(FLineMap.size()) || FLineMap[static_cast<size_t>(index)] < 0)
+        return index + 1;
     return FLineMap[static_cast<size_t>(index)] + 1;
 }
 
@@ -72,16 +74,19 @@ void TMIXAssembler::GrowLineMap(int n)
 
 void TMIXAssembler::CompileError(const std::string& message) { throw EMIXCompileError(message); }
 
+std::string TMIXAssembler::LineLabel(int line) const
+{
+    return line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line));
+}
+
 void TMIXAssembler::AddWarning(int line, const std::string& message)
 {
-    FMessages.push_back("Warning - (" + (line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line))) +
-                        "):" + message);
+    FMessages.push_back("Warning - (" + LineLabel(line) + "):" + message);
 }
 
 void TMIXAssembler::AddError(int line, const std::string& message)
 {
-    FMessages.push_back("Error - (" + (line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line))) +
-                        "): " + message);
+    FMessages.push_back("Error - (" + LineLabel(line) + "): " + message);
 }
 
 void TMIXAssembler::ParseLine(const std::string& rawLine)
@@ -358,13 +363,12 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
 
     if (!isEqu && !isOrig && !isEnd)
         Place(j, w);
-    if (isOrig) {
+    if (isOrig)
         FLocationCounter = w.Value();
-        CheckLocationCounter();
-    } else if (!isEqu && !isEnd) {
+    else if (!isEqu && !isEnd)
         ++FLocationCounter;
-        CheckLocationCounter();
-    }
+    // After the advance: a word placed in cell 3999 reports the counter 4000.
+    CheckLocationCounter();
 
     if (isEnd) {
         std::vector<std::string> pending;
@@ -414,7 +418,7 @@ bool TMIXAssembler::Assemble()
     if (!FHltSeen)
         AddWarning(-1, "HLT never occured so program may not terminate");
     if (!FEndSeen) {
-        FMessages.push_back("Error - (Global): Invalid program: END never occured");
+        AddError(-1, "Invalid program: END never occured");
         ok = false;
     }
     FProgram->Lines().Assign(FWork);

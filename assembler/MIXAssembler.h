@@ -86,6 +86,8 @@ private:
     void UseLiteral(int j);
     void Place(int j, const TMIXWord& w);
     void CheckLocationCounter();
+    // The {line} of a message: the editor line's number, or "Global" for -1.
+    std::string LineLabel(int line) const;
     void AddError(int line, const std::string& message);
     void UndoFutureReference();
     int WorkCount() const;

@@ -111,6 +111,7 @@ void Part(QPainter& p, QPointF c, bool light) {
 void Grain(QPainter& p, const QRectF& r, qreal dpr, TSequence& seq) {
   const QSize pixels(qCeil(r.width() * dpr), qCeil(r.height() * dpr));
   QImage grain(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (grain.isNull()) return;  // out of memory: a board without grain
   for (int y = 0; y < grain.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(grain.scanLine(y));
     for (int x = 0; x < grain.width(); ++x) {

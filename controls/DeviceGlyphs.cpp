@@ -16,12 +16,13 @@ void PunchedCard(QPainter& p, const QRectF& r, bool holes) {
                                      {r.left(), r.top() + 2}});
   Fill(p, card, Card);
   if (!holes) return;
-  const int x0 = int(r.left() + 2.5), y0 = int(r.top() + 2.5);
-  const int columns[] = {0, 2, 4, 6, 8, 10};
-  const int rows[] = {0, 3, 1, 4, 2, 0};
-  for (int i = 0; i < 6; ++i)
-    if (x0 + columns[i] < r.right() - 1 && y0 + rows[i] + 2 < r.bottom())
-      p.fillRect(QRectF(x0 + columns[i], y0 + rows[i], 1, 2), Card.line);
+  // A column of holes every second unit, two holes to a column as a character takes, rows varying.
+  const int x0 = int(r.left() + 2.5), y0 = int(r.top() + 2), rows = int(r.bottom() - 1) - y0;
+  for (int x = x0, k = 0; x < r.right() - 1; x += 2, ++k) {
+    const int a = (k * 5 + 1) % rows, b = (k * 3 + rows / 2) % rows;
+    p.fillRect(QRectF(x, y0 + a, 1, 1), Card.line);
+    if (b != a) p.fillRect(QRectF(x, y0 + b, 1, 1), Card.line);
+  }
 }
 
 }  // namespace

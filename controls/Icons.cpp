@@ -99,6 +99,7 @@ class TGlyphEngine : public QIconEngine {
     if (QPixmapCache::find(cacheKey, &cached)) return cached;
 
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return QPixmap();  // a size beyond memory
     image.fill(Qt::transparent);
     {
       QPainter p(&image);

@@ -31,7 +31,7 @@ enum TMainGlyph : int {
   mgMemory = 13,           // a table of memory cells, one row selected
   mgEditorTab = 14,        // a sheet and a pencil
   mgDebuggerTab = 15,      // a bug
-  mgErrors = 16,           // a message list with a red error badge
+  mgErrors = 16,           // a message list with a red badge
   mgBreakpointMark = 17,   // a red octagonal stop sign (the listing's gutter)
   mgCurrentLineMark = 18,  // a green arrow pointing right (the listing's gutter)
   mgGoToAddress = 19,      // an arrow pointing at a memory cell

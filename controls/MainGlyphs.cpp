@@ -72,8 +72,8 @@ void Cut(QPainter& p) {
   Fill(p, mirror.map(blade), Metal);
   for (const QPointF c : {QPointF(4.5, 12.5), QPointF(11.5, 12.5)}) {
     QPainterPath ring;
-    ring.addEllipse(c, 3, 3);
-    ring.addEllipse(c, 1.4, 1.4);
+    ring.addEllipse(c, 2.9, 2.9);
+    ring.addEllipse(c, 1.7, 1.7);
     Fill(p, ring, Red);
   }
   p.setPen(Qt::NoPen);
@@ -221,11 +221,12 @@ void Errors(QPainter& p) {
   Fill(p, QRectF(0.5, 1.5, 13, 12), Paper);
   TextLines(p, 2, 12, 4, 4);
   QPainterPath badge;
-  badge.addEllipse(QPointF(11.5, 11.5), 4, 4);
+  badge.addEllipse(QPointF(11.5, 11.5), 4.5, 4.5);
   Fill(p, badge, Red);
-  p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::FlatCap));
-  p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
-  p.drawLine(QPointF(13.5, 9.5), QPointF(9.5, 13.5));
+  Gleam(p, badge, 0.4);
+  // An exclamation mark rather than a cross: upright strokes stay sharp at 16 pixels.
+  p.fillRect(QRectF(11, 8, 1, 4), Qt::white);
+  p.fillRect(QRectF(11, 13, 1, 1.5), Qt::white);
 }
 
 void StopSign(QPainter& p) {

@@ -18,6 +18,11 @@ namespace VortikIcons {
 
 namespace {
 
+// Ratios beyond any screen's would only ask for gigapixel pictures.
+constexpr qreal MaxRatio = 16;
+
+bool SaneRatio(qreal dpr) { return dpr > 0 && dpr <= MaxRatio; }
+
 QPixmap Canvas(QSize size, qreal dpr) {
   QPixmap pm(size * dpr);
   pm.setDevicePixelRatio(dpr);
@@ -135,7 +140,7 @@ void PaintHourglass(QPainter& p, int index) {
 }  // namespace
 
 QPixmap HourglassFrame(int index, qreal dpr) {
-  if (index < 0 || index >= HourglassFrameCount || !(dpr > 0)) return QPixmap();
+  if (index < 0 || index >= HourglassFrameCount || !SaneRatio(dpr)) return QPixmap();
   QPixmap pm = Canvas(HourglassSize, dpr);
   QPainter p(&pm);
   PaintHourglass(p, index);
@@ -143,7 +148,7 @@ QPixmap HourglassFrame(int index, qreal dpr) {
 }
 
 QPixmap SplashBanner(qreal dpr) {
-  if (!(dpr > 0)) return QPixmap();
+  if (!SaneRatio(dpr)) return QPixmap();
   QPixmap pm = Canvas(SplashBannerSize, dpr);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -183,7 +188,7 @@ QPixmap SplashBanner(qreal dpr) {
 }
 
 QPixmap ProductName(qreal dpr) {
-  if (!(dpr > 0)) return QPixmap();
+  if (!SaneRatio(dpr)) return QPixmap();
   QPixmap pm = Canvas(ProductNameSize, dpr);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);

@@ -1,7 +1,7 @@
 #pragma once
 // The program's fixed-size pictures. Each is painted for the given device pixel ratio: the pixmap has the
 // stated size in device-independent pixels and size x dpr real pixels. An index out of range gives a null
-// pixmap, as does a ratio that is not positive.
+// pixmap, as does a ratio that is not in (0, 16].
 
 #include <QPixmap>
 #include <QSize>

@@ -26,6 +26,13 @@ protected:
         return assemble(lines);
     }
     const std::vector<std::string>& messages() const { return assembler.Messages(); }
+    static bool anyError(const std::vector<std::string>& lines)
+    {
+        for (const std::string& m : lines)
+            if (m.rfind("Error", 0) == 0)
+                return true;
+        return false;
+    }
 
     const TMIXInstruction* at(int address) const { return assembler.Program().Instructions().AtAddress(address); }
     // The word at address as "sign A I F C", e.g. "+1000 2 11 8"; "none" when nothing is there.

@@ -23,10 +23,7 @@ TEST_P(AddressTest, AssemblesWordAndMessages)
     const AddressCase& c = GetParam();
     const bool succeeded = assembleBody(c.lines);
     EXPECT_EQ(messages(), c.messages);
-    bool expectError = false;
-    for (const std::string& m : c.messages)
-        expectError = expectError || m.rfind("Error", 0) == 0;
-    EXPECT_EQ(succeeded, !expectError);
+    EXPECT_EQ(succeeded, !anyError(c.messages));
     if (c.word.empty())
         return;
     if (c.word.front() == '=')
@@ -108,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(WValues, AddressTest, testing::Values(
     AddressCase{{" CON =5="}, "", {E1 + "Illegal future reference: LITCON0000"}},
     AddressCase{{" EQU 5"}, "", {W1 + "EQU with no location part is ignored"}},
     AddressCase{{" ORIG"}, "", {E1 + "ORIG requires an address field"}},
+    AddressCase{{" CON"}, "", {E1 + "CON requires an address field"}},
+    AddressCase{{"X EQU"}, "", {E1 + "EQU requires an address field"}},
     AddressCase{{" CON 5 6"}, "=+5", {}}));
 
 INSTANTIATE_TEST_SUITE_P(Expressions, AddressTest, testing::Values(

@@ -20,10 +20,7 @@ TEST_P(ProgramTest, GivesMessagesAndWords)
     const ProgramCase& c = GetParam();
     const bool succeeded = assemble(c.lines);
     EXPECT_EQ(messages(), c.messages);
-    bool expectError = false;
-    for (const std::string& m : c.messages)
-        expectError = expectError || m.rfind("Error", 0) == 0;
-    EXPECT_EQ(succeeded, !expectError);
+    EXPECT_EQ(succeeded, !anyError(c.messages));
     for (const auto& [address, word] : c.words) {
         if (word.front() == '=')
             EXPECT_EQ(valueAt(address), word.substr(1)) << "at " << address;
@@ -45,11 +42,15 @@ INSTANTIATE_TEST_SUITE_P(Driver, ProgramTest, testing::Values(
     ProgramCase{"SameAddressTwice", {" HLT", " ORIG 100", " NOP", " ORIG 100", " NOP", " END 0"},
                 {"Error - (5): Instruction at source line 3 is already assembled at 100"}},
     ProgramCase{"WordInLastCell", {" ORIG 3999", " HLT", " END 0"},
-                {"Error - (2): Location counter out of range: 4000"}, {{3999, "+0 0 2 5"}}},
+                {"Error - (2): Location counter out of range: 4000", "Error - (3): Location counter out of range: 4000"},
+                {{3999, "+0 0 2 5"}}},
     ProgramCase{"OrigOutsideMemory", {" HLT", " ORIG 4000", " NOP", " END 0"},
-                {"Error - (2): Location counter out of range: 4000",
-                 "Error - (3): Location counter out of range: 4000"}},
-    ProgramCase{"OrigNegative", {" HLT", " ORIG -1", " END 0"}, {"Error - (2): Location counter out of range: -1"}},
+                {"Error - (2): Location counter out of range: 4000", "Error - (3): Location counter out of range: 4000",
+                 "Error - (4): Location counter out of range: 4000"}},
+    ProgramCase{"OrigNegative", {" HLT", " ORIG -1", " END 0"},
+                {"Error - (2): Location counter out of range: -1", "Error - (3): Location counter out of range: -1"}},
+    ProgramCase{"OrigBackIntoMemory", {" ORIG 3999", " NOP", " ORIG 0", " HLT", " END 0"},
+                {"Error - (2): Location counter out of range: 4000"}, {{3999, "+0 0 0 0"}, {0, "+0 0 2 5"}}},
     ProgramCase{"PassGoesOn",
                 {" HLT", " NOP", " LDA 1,9", " NOP", " NOP", " NOP", " FOO", " END 0"},
                 {"Error - (3): Index out of range: 9",
@@ -71,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Driver, ProgramTest, testing::Values(
     ProgramCase{"EndWithoutAddress", {" HLT", " END"}, {"Error - (2): END requires an address field"}},
     ProgramCase{"UndefinedSymbol", {" JMP X", " HLT", " END 0"},
                 {"Warning - (Global):Undefined symbol: X"}, {{0, "+2 0 0 39"}, {2, "=+0"}}},
+    ProgramCase{"UndefinedSymbolsInOrderOfFirstUse", {" JMP Y", " JMP X", " JMP Y", " HLT", " END 0"},
+                {"Warning - (Global):Undefined symbol: Y", "Warning - (Global):Undefined symbol: X"},
+                {{0, "+4 0 0 39"}, {1, "+5 0 0 39"}, {2, "+4 0 0 39"}}},
+    ProgramCase{"FailedHltStillCounts", {" HLT 0,9", " END 0"}, {"Error - (1): Index out of range: 9"}},
     // The line generated for an undefined local symbol reports a line past the text.
     ProgramCase{"UndefinedLocalForward", {" JMP 3F", " HLT", " END 0"},
                 {"Warning - (Global):Undefined symbol: 3F", "Error - (4): Cannot use local symbol 3F as a location"}},

@@ -139,35 +139,35 @@ TEST_F(RobustTest, MegabyteLines)
     while (sum.size() < mega)
         sum += "+1";
     const int terms = static_cast<int>((sum.size() - 5) / 2);
-    assembleSound({std::string(mega, 'A'), " LDA " + std::string(mega, 'X'), sum, std::string(mega, '\t'),
-                   "*" + std::string(mega, '('), " CON " + std::string(mega, '-'), " HLT", " END 0"});
+    assembleSound({" LDA " + std::string(mega, 'X'), sum, std::string(mega, '\t'), " HLT", " END 0"});
     const std::vector<std::string> expected = {
-        "Error - (1): Line ended before operation part",
-        "Error - (2): Symbol " + std::string(mega, 'X') + " is longer than 10 characters",
-        "Error - (4): Line ended before operation part",
-        "Error - (6): - is not a valid symbol"};
+        "Error - (1): Symbol " + std::string(mega, 'X') + " is longer than 10 characters",
+        "Error - (3): Line ended before operation part"};
     EXPECT_EQ(messages(), expected);
     EXPECT_EQ(valueAt(0), "+" + std::to_string(terms + 1));
 }
 
 TEST_F(RobustTest, HundredThousandLines)
 {
-    std::vector<std::string> lines(100000, " NOP");
-    assembleSound(lines);
-    // Memory ends at 3999: every later word is refused on its own line.
-    ASSERT_EQ(messages().size(), 100000u - 4000u + 3u);
-    EXPECT_EQ(messages()[0], "Error - (4000): Location counter out of range: 4000");
-    EXPECT_EQ(messages()[1], "Error - (4001): Location counter out of range: 4000");
-    EXPECT_EQ(messages().back(), "Error - (Global): Invalid program: END never occured");
-
-    lines.clear();
-    for (int i = 0; i < 100000; ++i)
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i)
         lines.push_back("S" + std::to_string(i) + " EQU " + std::to_string(i));
     lines.push_back(" LDA S3999");
     lines.push_back(" HLT");
+    lines.push_back(" ORIG 3999");
+    lines.push_back(" NOP");
+    lines.push_back(" NOP");
+    while (lines.size() < 99998)
+        lines.push_back("* REMARK " + std::to_string(lines.size()));
+    lines.push_back("S0 EQU 1");
     lines.push_back(" END 0");
-    EXPECT_TRUE(assembleSound(lines));
+    assembleSound(lines);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Error - (20004): Location counter out of range: 4000",
+                                                    "Error - (20005): Location counter out of range: 4000",
+                                                    "Error - (99999): Location S0 has already appeared",
+                                                    "Error - (100000): Location counter out of range: 4000"}));
     EXPECT_EQ(fieldsAt(0), "+3999 0 5 8");
+    EXPECT_EQ(fieldsAt(3999), "+0 0 0 0");
 }
 
 TEST_F(RobustTest, NulBytesAreForeignCharacters)

@@ -195,6 +195,8 @@ void TestIcons::PicturesHaveTheirSizes_data() {
   QTest::addRow("banner at 0") << 1 << QSize() << 0.0;
   QTest::addRow("product name at -1") << 2 << QSize() << -1.0;
   QTest::addRow("hourglass at NaN") << 0 << QSize() << qQNaN();
+  QTest::addRow("hourglass at infinity") << 0 << QSize() << qInf();
+  QTest::addRow("banner at 1000") << 1 << QSize() << 1000.0;
 }
 
 void TestIcons::PicturesHaveTheirSizes() {

@@ -1,0 +1,29 @@
+#include "helper_settings.h"
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+TTempSettings::TTempSettings()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, FDir.path() + QStringLiteral("/system"));
+}
+
+QString TTempSettings::IniPath() const
+{
+    return FDir.path() + QStringLiteral("/Corvane/Vortik.ini");
+}
+
+void TTempSettings::WriteRaw(const QByteArray& bytes) const
+{
+    QDir().mkpath(FDir.path() + QStringLiteral("/Corvane"));
+    QFile f(IniPath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray TTempSettings::ReadRaw() const
+{
+    QFile f(IniPath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
