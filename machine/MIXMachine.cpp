@@ -16,20 +16,6 @@ double Days(std::chrono::steady_clock::duration span)
 
 } // namespace
 
-// Keeps the time a dialog is open out of ElapsedTime: what ran before it is
-// counted when it opens, the clock starts again when it closes (also when
-// the dialog throws).
-class TMIXMachine::TDialogPause {
-public:
-    explicit TDialogPause(TMIXMachine& machine) : FMachine(machine) { FMachine.AccountTime(); }
-    ~TDialogPause() { FMachine.FMark = TClock::now(); }
-    TDialogPause(const TDialogPause&) = delete;
-    TDialogPause& operator=(const TDialogPause&) = delete;
-
-private:
-    TMIXMachine& FMachine;
-};
-
 TMIXMachine::TMIXMachine()
     : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::make_unique<TMIXMemory>())
 {
@@ -124,70 +110,4 @@ bool TMIXMachine::RunSteps(std::int64_t count)
     }
     AccountTime();
     return result;
-}
-
-bool TMIXMachine::StepOnce()
-{
-    FState = msExecuting;
-    for (auto& device : FDevices)
-        device->Tick();
-
-    TMIXCPU& cpu = *FCPU;
-    TMIXMemoryCell& cell = FMemory->Cell(cpu.LC().Value());
-    bool execute = true;
-    if (cell.SourceLine() == -1 && FConfirmNonASM) [[unlikely]] {
-        int address = cell.Address();
-        TDialogPause pause(*this);
-        execute = FDialogs && FDialogs->ConfirmNonASM(
-            address, "The location counter references an instruction at address " + std::to_string(address) +
-                         " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
-    }
-    if (execute) {
-        Execute(cell);
-        ++FInstructions;
-    } else {
-        FState = msStopped;
-    }
-
-    // Look ahead at the next instruction.
-    int next = cpu.LC().Value();
-    if (next < 0 || next >= MIXMemorySize) [[unlikely]] {
-        std::string message;
-        try {
-            FMemory->Cell(next);
-        } catch (const EMIXRTError& error) {
-            message = error.what();
-        }
-        FState = msEnded;
-        if (FDialogs) {
-            TDialogPause pause(*this);
-            FDialogs->InvalidLocation(next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
-        }
-        return false;
-    }
-    if (FState == msEnded)
-        return false;
-    if (FState == msStopped || FMemory->Cell(next).Breakpoint()) {
-        FState = msStopped;
-        return false;
-    }
-    FState = msRunning;
-    return true;
-}
-
-void TMIXMachine::Halt(int address)
-{
-    if (OnHalt)
-        OnHalt(*this);
-    TMIXHaltAnswer answer = haStop;
-    if (FDialogs) {
-        if (FIncludeHLTTime) {
-            answer = FDialogs->Halt(address);
-        } else {
-            TDialogPause pause(*this);
-            answer = FDialogs->Halt(address);
-        }
-    }
-    FState = answer == haStop ? msEnded : answer == haBreak ? msStopped : msRunning;
-    FCycles += FHaltCycles;
 }

@@ -102,6 +102,7 @@ private:
     class TDialogPause;
 
     [[noreturn]] static void NotImplementedDevice(int unit);
+    [[noreturn]] static void InvalidField(int C, int F);
 
     // One step between the clock readings of Step and RunSteps; State is
     // not msEnded on entry.

@@ -1,4 +1,5 @@
-// The instruction unit: decoding, timing and the integer instructions.
+// One step: the instruction unit with decoding, timing and the instructions
+// a program runs most; the others are in MIXMachineInstructions.cpp.
 #include "devices/MIXDevice.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXExceptions.h"
@@ -10,7 +11,7 @@ constexpr std::uint32_t SignBit = TMIXWord::SignBit;
 constexpr std::uint32_t Magnitude = TMIXWord::MagnitudeMask;
 constexpr std::int64_t WordLimit = Magnitude; // 2^30 - 1, the largest magnitude
 
-// A register of the comparison indicator.
+// The values of the comparison indicator.
 enum : int { Less = 0, Equal = 1, Greater = 2 };
 
 std::uint32_t SignOf(bool negative) { return negative ? SignBit : 0u; }
@@ -21,12 +22,6 @@ std::uint64_t Abs(std::int64_t v) { return v < 0 ? 0 - static_cast<std::uint64_t
 void SetSigned(TMIXWord& word, std::int64_t v, bool negativeZero)
 {
     word.SetBits(SignOf(v < 0 || (v == 0 && negativeZero)) | static_cast<std::uint32_t>(Abs(v)));
-}
-
-// Replaces bytes 1 to 5 and keeps the sign.
-void SetMagnitude(TMIXWord& word, std::uint64_t magnitude)
-{
-    word.SetBits((word.Bits() & SignBit) | (static_cast<std::uint32_t>(magnitude) & Magnitude));
 }
 
 [[noreturn]] void InvalidIndex(int I, int line)
@@ -44,11 +39,6 @@ void SetMagnitude(TMIXWord& word, std::uint64_t magnitude)
     throw EMIXRTError("Unable to get cycle count for unknown instruction");
 }
 
-[[noreturn]] void InvalidField(int C, int F)
-{
-    throw EMIXRTError("Invalid field for instruction " + std::to_string(C) + ": " + std::to_string(F));
-}
-
 // The sum or difference of A's value and an operand, with overflow.
 void AddToA(TMIXCPU& cpu, std::int64_t r)
 {
@@ -59,6 +49,86 @@ void AddToA(TMIXCPU& cpu, std::int64_t r)
 }
 
 } // namespace
+
+// Keeps the time a dialog is open out of ElapsedTime: what ran before it is
+// counted when it opens, the clock starts again when it closes (also when
+// the dialog throws).
+class TMIXMachine::TDialogPause {
+public:
+    explicit TDialogPause(TMIXMachine& machine) : FMachine(machine) { FMachine.AccountTime(); }
+    ~TDialogPause() { FMachine.FMark = TClock::now(); }
+    TDialogPause(const TDialogPause&) = delete;
+    TDialogPause& operator=(const TDialogPause&) = delete;
+
+private:
+    TMIXMachine& FMachine;
+};
+
+bool TMIXMachine::StepOnce()
+{
+    FState = msExecuting;
+    for (auto& device : FDevices)
+        device->Tick();
+
+    TMIXCPU& cpu = *FCPU;
+    TMIXMemoryCell& cell = FMemory->Cell(cpu.LC().Value());
+    bool execute = true;
+    if (cell.SourceLine() == -1 && FConfirmNonASM) [[unlikely]] {
+        int address = cell.Address();
+        TDialogPause pause(*this);
+        execute = FDialogs && FDialogs->ConfirmNonASM(
+            address, "The location counter references an instruction at address " + std::to_string(address) +
+                         " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
+    }
+    if (execute) {
+        Execute(cell);
+        ++FInstructions;
+    } else {
+        FState = msStopped;
+    }
+
+    // Look ahead at the next instruction.
+    int next = cpu.LC().Value();
+    if (next < 0 || next >= MIXMemorySize) [[unlikely]] {
+        std::string message;
+        try {
+            FMemory->Cell(next);
+        } catch (const EMIXRTError& error) {
+            message = error.what();
+        }
+        FState = msEnded;
+        if (FDialogs) {
+            TDialogPause pause(*this);
+            FDialogs->InvalidLocation(next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
+        }
+        return false;
+    }
+    if (FState == msEnded)
+        return false;
+    if (FState == msStopped || FMemory->Cell(next).Breakpoint()) {
+        FState = msStopped;
+        return false;
+    }
+    FState = msRunning;
+    return true;
+}
+
+void TMIXMachine::Halt(int address)
+{
+    if (OnHalt)
+        OnHalt(*this);
+    TMIXHaltAnswer answer = haStop;
+    if (FDialogs) {
+        if (FIncludeHLTTime) {
+            answer = FDialogs->Halt(address);
+        } else {
+            TDialogPause pause(*this);
+            answer = FDialogs->Halt(address);
+        }
+    }
+    FState = answer == haStop ? msEnded : answer == haBreak ? msStopped : msRunning;
+    FCycles += FHaltCycles;
+}
 
 void TMIXMachine::Execute(TMIXMemoryCell& cell)
 {
@@ -232,123 +302,6 @@ void TMIXMachine::Jump(int M, int address)
 {
     FCPU->LC().SetValue(M);
     FCPU->J().SetValue(address + 1);
-}
-
-void TMIXMachine::Special(int F)
-{
-    TMIXWord& A = FCPU->A();
-    TMIXWord& X = FCPU->X();
-    switch (F) {
-    case 0: { // NUM: the last decimal digit of every byte, X's byte 5 the units
-        std::int64_t n = 0;
-        std::int64_t weight = 1;
-        for (const TMIXWord* word : {&X, &A})
-            for (int shift = 0; shift < 30; shift += 6) {
-                n += ((word->Bits() >> shift) & 63) % 10 * weight;
-                weight *= 10;
-            }
-        if (n > WordLimit)
-            FCPU->SetOverflow(true);
-        SetMagnitude(A, static_cast<std::uint64_t>(n));
-        break;
-    }
-    case 1: { // CHAR: the ten decimal digits of A's magnitude, as character codes
-        std::uint32_t n = A.Bits() & Magnitude;
-        std::uint32_t digits[2] = {0, 0}; // X, A
-        for (std::uint32_t& word : digits)
-            for (int shift = 0; shift < 30; shift += 6) {
-                word |= (n % 10 + 30) << shift;
-                n /= 10;
-            }
-        SetMagnitude(A, digits[1]);
-        SetMagnitude(X, digits[0]);
-        break;
-    }
-    case 6:
-        FloatFromInteger();
-        break;
-    case 7:
-        FloatFix();
-        break;
-    default:
-        InvalidField(5, F);
-    }
-}
-
-void TMIXMachine::Shift(int M, int F)
-{
-    if (M < 0)
-        throw EMIXRTError("M must be non-negative for shift operations");
-    if (F > 7)
-        InvalidField(6, F);
-    TMIXWord& A = FCPU->A();
-    TMIXWord& X = FCPU->X();
-    const std::uint64_t a = A.Bits() & Magnitude;
-    if (F <= 1) { // SLA, SRA: A's bytes only
-        std::uint64_t result = M >= 5 ? 0 : F == 0 ? (a << (6 * M)) & Magnitude : a >> (6 * M);
-        SetMagnitude(A, result);
-        return;
-    }
-    constexpr std::uint64_t Mask60 = (std::uint64_t{1} << 60) - 1;
-    const std::uint64_t v = (a << 30) | (X.Bits() & Magnitude);
-    const int n = F >= 6 ? M : 6 * M; // SLB, SRB count bits
-    std::uint64_t result;
-    switch (F) {
-    case 2: case 6: // SLAX, SLB
-        result = n >= 60 ? 0 : (v << n) & Mask60;
-        break;
-    case 3: case 7: // SRAX, SRB
-        result = n >= 60 ? 0 : v >> n;
-        break;
-    default: { // SLC, SRC: rotations within 60 bits
-        int left = n % 60;
-        if (F == 5)
-            left = (60 - left) % 60;
-        result = left == 0 ? v : ((v << left) | (v >> (60 - left))) & Mask60;
-        break;
-    }
-    }
-    SetMagnitude(A, result >> 30);
-    SetMagnitude(X, result & Magnitude);
-}
-
-void TMIXMachine::Move(int M, int F)
-{
-    TMIXIndex& I1 = FCPU->I(1);
-    const int d = I1.Value();
-    for (int i = 0; i < F; ++i) {
-        // One word at a time, so a move onto the next cell repeats the first word.
-        const TMIXWord& source = FMemory->Cell(M + i).Word();
-        FMemory->Cell(d + i).Store(source);
-    }
-    I1.SetValue(I1.Value() + F);
-    FCycles += 2 * F + 1;
-}
-
-bool TMIXMachine::InputOutput(int C, int M, int F, int address)
-{
-    TMIXDevice& device = Device(F);
-    TMIXIndex& LC = FCPU->LC();
-    if (C == 34 || C == 38) { // JBUS jumps while busy, JRED when ready
-        if (device.IsReady() == (C == 38))
-            Jump(M, address);
-        else
-            LC.SetValue(address + 1);
-        return true;
-    }
-    ++FCycles;
-    while (!device.IsReady()) {
-        device.Tick();
-        ++FCycles;
-    }
-    if (C == 35)
-        device.Control(M);
-    else if (C == 36)
-        device.Input(M);
-    else
-        device.Output(M);
-    LC.SetValue(address + 1);
-    return true;
 }
 
 void TMIXMachine::AddressTransfer(int C, int M, int F, bool instructionNegative)

@@ -1,6 +1,7 @@
 #include "tests/machine/machine_fixture.h"
 #include "assembler/ASMLexicon.h"
 #include "devices/MIXDevice.h"
+#include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
 #include <cstdlib>
 #include <sstream>
@@ -43,6 +44,16 @@ std::uint32_t W(const std::string& text)
         throw std::invalid_argument("bad word " + text);
     }
     return word.Bits();
+}
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EMIXRTError& error) {
+        return error.what();
+    }
+    return "no error";
 }
 
 std::string Text(std::uint32_t bits)
@@ -89,7 +100,7 @@ MachineTest::MachineTest()
         machine.Device(unit).SetData(&medium(unit));
 }
 
-void MachineTest::machineWith(const std::vector<std::uint32_t>& words, int start)
+void LoadWords(TMIXMachine& machine, const std::vector<std::uint32_t>& words, int start)
 {
     TMIXProgram program;
     for (size_t i = 0; i < words.size(); ++i) {

@@ -19,11 +19,17 @@ constexpr int Fld(int L, int R) { return 8 * L + R; }
 // A word from text: a signed value ("-0", "+12977700", "17") or a sign and
 // five bytes ("- 1 2 3 4 5").
 std::uint32_t W(const std::string& text);
+// The message of the EMIXRTError the action raises, or "no error".
+std::string ErrorOf(const std::function<void()>& action);
 // A word as "- 1 2 3 4 5", the form failures are easiest to read in.
 std::string Text(std::uint32_t bits);
 inline std::string Text(const TMIXWord& word) { return Text(word.Bits()); }
 // The word given in either form, as Text shows it.
 inline std::string Norm(const std::string& text) { return Text(W(text)); }
+
+// Loads the words at start, start + 1, ... as assembled from lines 0, 1, ...
+// and makes start the start address.
+void LoadWords(TMIXMachine& machine, const std::vector<std::uint32_t>& words, int start = 0);
 
 // The machine's dialogs answered from a script; every call is logged.
 class TScriptedDialogs : public TMIXMachineDialogs {
@@ -46,9 +52,7 @@ class MachineTest : public ::testing::Test {
 protected:
     MachineTest();
 
-    // Loads the words at start, start + 1, ... as assembled from lines 0, 1,
-    // ... and makes start the start address.
-    void machineWith(const std::vector<std::uint32_t>& words, int start = 0);
+    void machineWith(const std::vector<std::uint32_t>& words, int start = 0) { LoadWords(machine, words, start); }
     // Writes a word into a cell without making it assembled.
     void poke(int address, const std::string& word);
     // Steps n times (at most), stopping at the first false; returns the last result.

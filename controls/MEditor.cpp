@@ -1,0 +1,263 @@
+#include "controls/MEditor.h"
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <stdexcept>
+
+TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this) {}
+
+QString TMEditor::DisplayName() const
+{
+    return FFileName.isEmpty() ? QStringLiteral("<Untitled>") : QFileInfo(FFileName).fileName();
+}
+
+int TMEditor::QueryClose(bool AllowCancel)
+{
+    if (!Modified())
+        return mrYes;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"),
+                    QStringLiteral("Do you want to close %1 without saving changes?").arg(DisplayName()),
+                    AllowCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                : QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setDefaultButton(AllowCancel ? QMessageBox::Yes : QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return AllowCancel ? mrCancel : mrNo;  // closed without a choice: keep the text
+    }
+}
+
+bool TMEditor::NewFile()
+{
+    if (QueryClose(false) != mrYes)
+        return false;
+    clear();
+    FFileName.clear();
+    SetModified(false);
+    return true;
+}
+
+bool TMEditor::OpenWithDialog()
+{
+    if (!FOpenDlg || !FOpenDlg->Execute(this))
+        return false;
+    return OpenFile(FOpenDlg->FileName());
+}
+
+bool TMEditor::OpenFile(const QString& name)
+{
+    if (!NewFile())
+        return false;
+    if (name.isEmpty() || !QFileInfo::exists(name))
+        return false;
+    FFileName = name;
+    try {
+        LoadFrom(name);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
+        return false;
+    }
+    if (FRecentFiles)
+        FRecentFiles->AddFile(name);
+    SetModified(false);
+    return true;
+}
+
+int TMEditor::SaveFile(bool SaveAs)
+{
+    bool newName = false;
+    if (FSaveDlg && (SaveAs || FFileName.isEmpty())) {
+        FSaveDlg->SetFileName(FFileName);
+        if (!FSaveDlg->Execute(this))
+            return mrCancel;
+        FFileName = FSaveDlg->FileName();
+        // Like the file system's own notion: an extension is whatever
+        // follows the last dot of the name, even nothing ("prog.").
+        if (!QFileInfo(FFileName).fileName().contains(QLatin1Char('.')) && !FSaveDlg->DefaultExt().isEmpty())
+            FFileName += QLatin1Char('.') + FSaveDlg->DefaultExt();
+        newName = true;
+    }
+    if (FFileName.isEmpty())
+        return mrNo;
+    try {
+        SaveTo(FFileName);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, QStringLiteral("Error"),
+                              QStringLiteral("Unable to save %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
+        return mrNo;
+    }
+    if (newName && FRecentFiles)
+        FRecentFiles->AddFile(FFileName);
+    SetModified(false);
+    return mrYes;
+}
+
+void TMEditor::LoadFrom(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(file.errorString().toStdString());
+    setPlainText(TextOfFile(bytes));
+}
+
+void TMEditor::SaveTo(const QString& name) const
+{
+    const QByteArray bytes = FileText();
+    // Written to a temporary file that replaces the old one only when
+    // complete: a failed save leaves the old file as it was.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+QString TMEditor::TextOfFile(const QByteArray& bytes)
+{
+    // CR LF, LF CR, a lone CR and a lone LF are each one line break.
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            const char pair = c == '\r' ? '\n' : '\r';
+            if (i + 1 < bytes.size() && bytes[i + 1] == pair)
+                ++i;
+            text += QLatin1Char('\n');
+        } else {
+            text += QLatin1Char(c);
+        }
+    }
+    return text;
+}
+
+QByteArray TMEditor::FileText() const
+{
+    QByteArray bytes;
+    int line = 0;
+    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next(), ++line) {
+        if (line > 0)
+            bytes += "\r\n";
+        // The block's own text: toPlainText() would turn no-break spaces
+        // into blanks.
+        const QString text = b.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c.unicode() > 0xFF) {
+                const QString shown = c.isSurrogate() && i + 1 < text.size() ? text.mid(i, 2) : QString(c);
+                throw std::runtime_error(QStringLiteral("The character %1 in line %2 cannot be written as 8-bit text.")
+                                             .arg(shown)
+                                             .arg(line + 1)
+                                             .toStdString());
+            }
+            bytes += static_cast<char>(c.unicode());
+        }
+    }
+    return bytes;
+}
+
+bool TMEditor::CanCut() const
+{
+    return textCursor().hasSelection() && !isReadOnly();
+}
+
+bool TMEditor::CanCopy() const
+{
+    return textCursor().hasSelection();
+}
+
+bool TMEditor::CanPaste() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && !isReadOnly();
+}
+
+bool TMEditor::GoToLine(int line, bool SelectLine)
+{
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (line < 0 || !block.isValid())
+        return false;
+    QTextCursor cursor(document());
+    cursor.setPosition(block.position());
+    if (SelectLine)
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    return true;
+}
+
+QPoint TMEditor::GetCaretPos() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextDocument* doc = document();
+    const int s = doc->findBlock(cursor.position()).position();
+    const int a = cursor.selectionStart();
+    const int b = cursor.selectionEnd();
+    const int p = s > a ? b : a;
+    const QTextBlock block = doc->findBlock(p);
+    int line = block.blockNumber();
+    if (p != s && p == block.position())
+        --line;
+    return QPoint(p - s, line);
+}
+
+QString TMEditor::Cased(const QString& s) const
+{
+    if (FCharCase == ecNormal)
+        return s;
+    QString out = s;
+    for (QChar& c : out) {
+        const QChar changed = FCharCase == ecUpperCase ? c.toUpper() : c.toLower();
+        // ÿ and µ have upper-case forms that 8-bit text cannot hold.
+        if (c.unicode() > 0xFF || changed.unicode() <= 0xFF)
+            c = changed;
+    }
+    return out;
+}
+
+void TMEditor::keyPressEvent(QKeyEvent* e)
+{
+    const QString text = Cased(e->text());
+    if (text == e->text()) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    QKeyEvent cased(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                    e->nativeModifiers(), text, e->isAutoRepeat(), static_cast<quint16>(e->count()));
+    QPlainTextEdit::keyPressEvent(&cased);
+    e->setAccepted(cased.isAccepted());
+}
+
+void TMEditor::inputMethodEvent(QInputMethodEvent* e)
+{
+    const QString text = Cased(e->commitString());
+    if (text == e->commitString()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent cased(e->preeditString(), e->attributes());
+    cased.setCommitString(text, e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cased);
+    e->setAccepted(cased.isAccepted());
+}
+
+void TMEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (FCharCase == ecNormal || !source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData cased;
+    cased.setText(Cased(source->text()));
+    QPlainTextEdit::insertFromMimeData(&cased);
+}
