@@ -1,0 +1,202 @@
+#include "runner_fixture.h"
+
+namespace {
+
+// Leaves A = +5, X = -0, I3 = -7, halts at 3; two constants at 10 and 11.
+const char* const HaltProgram =
+    " ENTA 5\n"
+    " ENNX 0\n"
+    " ENT3 -7\n"
+    " HLT\n"
+    " ORIG 10\n"
+    " CON -42\n"
+    " CON 1000000\n"
+    " END 0\n";
+
+const char* const Loop = " JMP *\n HLT\n END 0\n";
+const char* const NoHalt = " ENTA 1\n END 0\n";
+const char* const HaltThenJumpOut = " HLT\n ENTA 9\n JMP 4000\n END 0\n";
+const char* const PrintThenFail = " OUT 100(18)\n ENT1 4000\n LDA 0,1\n HLT\n END 0\n";
+const char* const BadOperation = " FOO 1\n HLT\n END 0\n";
+const char* const NoHltWarning = "Warning - (Global):HLT never occured so program may not terminate\n";
+
+// The state lines vortik-run writes: every key in its order, +0 registers,
+// OV 0, CI E and zero counts unless the case names them.
+std::string State(std::initializer_list<std::pair<std::string, std::string>> values)
+{
+    std::vector<std::pair<std::string, std::string>> lines = {
+        {"A", "+0"},  {"X", "+0"},  {"I1", "+0"}, {"I2", "+0"},    {"I3", "+0"},           {"I4", "+0"},
+        {"I5", "+0"}, {"I6", "+0"}, {"J", "+0"},  {"LC", "+0"},    {"OV", "0"},            {"CI", "E"},
+        {"STATE", "ready"},         {"INSTRUCTIONS", "0"},         {"CYCLES", "0"}};
+    for (const auto& [key, value] : values)
+        for (auto& line : lines)
+            if (line.first == key)
+                line.second = value;
+    std::string text;
+    for (const auto& [key, value] : lines)
+        text += key + "=" + value + "\n";
+    return text;
+}
+
+// HaltProgram after its HLT answered Stop.
+const std::string Halted = State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+3"}, {"STATE", "ended"},
+                                  {"INSTRUCTIONS", "4"}, {"CYCLES", "1003"}});
+
+const char* const Unchecked = "\x01"; // any text
+
+struct RunCase {
+    const char* name;
+    const char* source;
+    std::vector<std::string> args; // "{src}": the source file
+    int exitCode;
+    std::string out = Unchecked;
+    std::string err = Unchecked;
+};
+
+class RunnerCases : public RunnerFixture, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunnerCases, ExitCodeAndOutput)
+{
+    const RunCase& c = GetParam();
+    const std::string source = Write("program.mix", c.source);
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args)
+        args.push_back(arg == "{src}" ? source : arg);
+    const TRunResult result = Run(args);
+    EXPECT_EQ(result.ExitCode, c.exitCode) << result.Err;
+    if (c.out != Unchecked) {
+        EXPECT_EQ(result.Out, c.out);
+    }
+    if (c.err != Unchecked) {
+        std::string err = c.err;
+        for (size_t at; (at = err.find("{dir}")) != std::string::npos;)
+            err.replace(at, 5, Dir.string());
+        EXPECT_EQ(result.Err, err);
+    }
+}
+
+const std::string Missing = "{dir}/missing.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, RunnerCases,
+    ::testing::Values(
+        // Usage errors: one line, exit 64, nothing run.
+        RunCase{"NoSource", HaltProgram, {}, 64, "", "vortik-run: no SOURCE given (see --help)\n"},
+        RunCase{"TwoSources", HaltProgram, {"{src}", "{src}"}, 64, "", Unchecked},
+        RunCase{"UnknownOption", HaltProgram, {"--fast", "{src}"}, 64, "",
+                "vortik-run: unknown option '--fast' (see --help)\n"},
+        RunCase{"MissingValue", HaltProgram, {"{src}", "--cards"}, 64, "",
+                "vortik-run: --cards needs a value (see --help)\n"},
+        RunCase{"BadHaltAnswer", HaltProgram, {"--halt", "pause", "{src}"}, 64, "",
+                "vortik-run: --halt needs stop, break or continue, not 'pause' (see --help)\n"},
+        RunCase{"NegativeLimit", HaltProgram, {"--max-instructions", "-1", "{src}"}, 64, "", Unchecked},
+        RunCase{"HaltCyclesNotANumber", HaltProgram, {"--halt-cycles", "12x", "{src}"}, 64, "",
+                "vortik-run: --halt-cycles needs a whole number from 0 to 2147483647, not '12x' (see --help)\n"},
+        RunCase{"DumpWithoutRange", HaltProgram, {"--dump", "10", "{src}"}, 64, "",
+                "vortik-run: --dump needs FROM:TO with addresses from 0 to 3999, not '10' (see --help)\n"},
+        RunCase{"DumpOutsideMemory", HaltProgram, {"--dump", "3990:4000", "{src}"}, 64, "", Unchecked},
+        RunCase{"DumpBackwards", HaltProgram, {"--dump", "11:10", "{src}"}, 64, "",
+                "vortik-run: --dump range '11:10' ends before it starts (see --help)\n"},
+        RunCase{"FlagWithValue", HaltProgram, {"--stats=yes", "{src}"}, 64, "",
+                "vortik-run: --stats takes no value (see --help)\n"},
+        RunCase{"Help", HaltProgram, {"--help"}, 0, Unchecked, ""},
+        // Files that cannot be read or written.
+        RunCase{"MissingSource", HaltProgram, {Missing}, 64, "",
+                "vortik-run: cannot read '{dir}/missing.txt': No such file or directory\n"},
+        RunCase{"MissingCards", HaltProgram, {"--cards", Missing, "{src}"}, 64, "",
+                "vortik-run: cannot read '{dir}/missing.txt': No such file or directory\n"},
+        RunCase{"UnwritableState", HaltProgram, {"--state", "{dir}/no/such/state.txt", "{src}"}, 64, "",
+                "vortik-run: cannot write '{dir}/no/such/state.txt': No such file or directory\n"},
+        // Assembly.
+        RunCase{"AssemblyFails", BadOperation, {"--state", "-", "{src}"}, 1, "",
+                "Error - (1): Symbol FOO is not an operator or pseudo-operator\n"},
+        RunCase{"CheckOnly", HaltProgram, {"--check", "--state", "-", "{src}"}, 0, "", ""},
+        RunCase{"CheckWithWarning", NoHalt, {"--check", "{src}"}, 0, "", NoHltWarning},
+        // How a run ends, and the state it leaves.
+        RunCase{"HaltStop", HaltProgram, {"--state", "-", "{src}"}, 0,
+                Halted, ""},
+        RunCase{"HaltBreak", HaltProgram, {"--halt", "break", "--state", "-", "{src}"}, 0,
+                State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+4"}, {"STATE", "stopped"},
+                       {"INSTRUCTIONS", "4"}, {"CYCLES", "1003"}}),
+                ""},
+        RunCase{"HaltCycles", HaltProgram, {"--halt-cycles", "7", "--state", "-", "{src}"}, 0,
+                State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+3"}, {"STATE", "ended"},
+                       {"INSTRUCTIONS", "4"}, {"CYCLES", "10"}}),
+                ""},
+        RunCase{"DumpedCellsInAddressOrder", HaltProgram,
+                {"--dump", "11:12", "--dump=10:11", "--state", "-", "{src}"}, 0,
+                Halted + "M[10]=-42\nM[11]=+1000000\nM[12]=+0\n",
+                ""},
+        RunCase{"HaltContinueRunsOn", HaltThenJumpOut, {"--halt", "continue", "--state", "-", "{src}"}, 3,
+                State({{"A", "+9"}, {"J", "+3"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "3"},
+                       {"CYCLES", "1002"}}),
+                "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
+        RunCase{"UnassembledCellDeclined", NoHalt, {"--state", "-", "{src}"}, 3,
+                State({{"A", "+1"}, {"LC", "+1"}, {"STATE", "stopped"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1"}}),
+                std::string(NoHltWarning) + "Stopped: the cell at address 1 was not assembled\n"},
+        RunCase{"UnassembledCellsRunToTheEndOfMemory", NoHalt, {"--run-unassembled", "--state", "-", "{src}"}, 3,
+                State({{"A", "+1"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "4000"},
+                       {"CYCLES", "4000"}}),
+                std::string(NoHltWarning) +
+                    "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
+        RunCase{"RuntimeError", PrintThenFail, {"--printer", "{dir}/printed.txt", "--state", "-", "{src}"}, 2,
+                State({{"I1", "+4000"}, {"LC", "+2"}, {"STATE", "executing"}, {"INSTRUCTIONS", "2"},
+                       {"CYCLES", "4"}}),
+                "Run-time error: 4000 is not a valid address\n"},
+        RunCase{"LimitStopsALoop", Loop, {"--max-instructions", "5", "--state", "-", "{src}"}, 3,
+                State({{"J", "+1"}, {"STATE", "running"}, {"INSTRUCTIONS", "5"}, {"CYCLES", "5"}}),
+                "Stopped: instruction limit of 5 reached\n"},
+        RunCase{"LimitZeroRunsNothing", HaltProgram, {"--max-instructions", "0", "--state", "-", "{src}"}, 3,
+                State({{"STATE", "ready"}}),
+                "Stopped: instruction limit of 0 reached\n"},
+        RunCase{"LimitReachedByTheHalt", HaltProgram, {"--max-instructions", "4", "{src}"}, 0, "", ""},
+        RunCase{"LimitOneShortOfTheHalt", HaltProgram, {"--max-instructions", "3", "{src}"}, 3, "",
+                "Stopped: instruction limit of 3 reached\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+class RunnerFiles : public RunnerFixture {};
+
+TEST_F(RunnerFiles, MediaAreWrittenAlsoWhenTheRunFails)
+{
+    const std::string source = Write("p.mix", PrintThenFail);
+    const TRunResult result = Run({"--printer", "{dir}/printed.txt", "--punch", "-", source});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(Read((Dir / "printed.txt").string()), std::string(120, ' ') + "\n");
+    EXPECT_EQ(result.Out, ""); // the punch wrote nothing
+}
+
+TEST_F(RunnerFiles, CrLfSourceAndMissingLastLineEndAssembleAsLf)
+{
+    const std::string lf = Write("lf.mix", HaltProgram);
+    std::string crlf = HaltProgram;
+    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
+        crlf.replace(at, 1, "\r\n");
+    crlf.resize(crlf.size() - 2);
+    const std::string other = Write("crlf.mix", crlf);
+    const TRunResult expected = Run({"--state", "-", "--dump", "0:11", lf});
+    const TRunResult result = Run({"--state", "-", "--dump", "0:11", other});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, expected.Out);
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(RunnerFiles, StateIsWrittenWhenThePrinterFileCannotBe)
+{
+    const std::string source = Write("p.mix", HaltProgram);
+    const std::string unwritable = (Dir / "no" / "printer.txt").string();
+    const TRunResult result = Run({"--printer", unwritable, "--state", "-", source});
+    EXPECT_EQ(result.ExitCode, 64);
+    EXPECT_EQ(result.Err, "vortik-run: cannot write '" + unwritable + "': No such file or directory\n");
+    EXPECT_EQ(result.Out, Halted);
+}
+
+TEST_F(RunnerFiles, StatsReportTheRun)
+{
+    const std::string source = Write("p.mix", HaltProgram);
+    const TRunResult result = Run({"--stats", source});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err.rfind("Instructions: 4\nCycles: 1003\nElapsed time: ", 0), 0u) << result.Err;
+    EXPECT_NE(result.Err.find("\nInstructions per second: "), std::string::npos) << result.Err;
+}

@@ -1,0 +1,158 @@
+#include "tools/RunOptions.h"
+
+#include <algorithm>
+#include <charconv>
+
+const char* const RunUsage =
+    "Usage: vortik-run [OPTIONS] SOURCE\n"
+    "Assembles the MIX program SOURCE and runs it until it halts.\n"
+    "\n"
+    "  --check                   assemble only\n"
+    "  --cards FILE              input lines of the card reader (16)\n"
+    "  --typewriter FILE         input lines of the typewriter (19)\n"
+    "  --tape FILE               input lines of the paper tape (20)\n"
+    "  --printer FILE            where the line printer (18) writes; - is standard output (default)\n"
+    "  --punch FILE              where the card punch (17) writes; - is standard output (default: discarded)\n"
+    "  --halt stop|break|continue  the answer to every HLT (default stop)\n"
+    "  --run-unassembled         execute cells that were not assembled (default: stop there)\n"
+    "  --halt-cycles N           cycles charged per HLT (default 1000)\n"
+    "  --max-instructions N      stop after N instructions\n"
+    "  --state FILE              write the final state; - is standard output\n"
+    "  --dump FROM:TO            add memory cells FROM to TO to the state (repeatable)\n"
+    "  --stats                   print instructions, cycles, time and speed to standard error\n"
+    "  --help                    show this text\n"
+    "\n"
+    "Exit status: 0 stopped at an HLT (or --check without errors), 1 assembly failed,\n"
+    "2 run-time error, 3 the run ended otherwise, 64 usage or file error.\n";
+
+namespace {
+
+[[noreturn]] void Usage(const std::string& reason)
+{
+    throw TUsageError{reason};
+}
+
+int64_t ParseCount(const std::string& option, const std::string& text, int64_t max)
+{
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value > max)
+        Usage(option + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + text + "'");
+    return value;
+}
+
+int ParseAddress(const std::string& text, const std::string& range)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value > 3999)
+        Usage("--dump needs FROM:TO with addresses from 0 to 3999, not '" + range + "'");
+    return value;
+}
+
+void AddDump(TRunOptions& options, const std::string& range)
+{
+    const size_t colon = range.find(':');
+    if (colon == std::string::npos)
+        Usage("--dump needs FROM:TO with addresses from 0 to 3999, not '" + range + "'");
+    const int from = ParseAddress(range.substr(0, colon), range);
+    const int to = ParseAddress(range.substr(colon + 1), range);
+    if (from > to)
+        Usage("--dump range '" + range + "' ends before it starts");
+    for (int a = from; a <= to; ++a)
+        options.DumpCells.push_back(a);
+}
+
+} // namespace
+
+TRunOptions ParseRunOptions(const std::vector<std::string>& args)
+{
+    TRunOptions options;
+    bool sourceSeen = false;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            if (sourceSeen)
+                Usage("only one SOURCE may be given, found '" + options.Source + "' and '" + arg + "'");
+            options.Source = arg;
+            sourceSeen = true;
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string value;
+        bool hasValue = false;
+        if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+            hasValue = true;
+        }
+        auto flag = [&](bool& target) {
+            if (hasValue)
+                Usage(arg + " takes no value");
+            target = true;
+        };
+        auto next = [&]() -> std::string {
+            if (hasValue)
+                return value;
+            if (i + 1 >= args.size())
+                Usage(arg + " needs a value");
+            return args[++i];
+        };
+        auto file = [&]() {
+            std::string name = next();
+            if (name.empty())
+                Usage(arg + " needs a file name");
+            return name;
+        };
+        if (arg == "--check")
+            flag(options.Check);
+        else if (arg == "--run-unassembled")
+            flag(options.RunUnassembled);
+        else if (arg == "--stats")
+            flag(options.Stats);
+        else if (arg == "--help")
+            flag(options.Help);
+        else if (arg == "--cards")
+            options.Cards = file();
+        else if (arg == "--typewriter")
+            options.Typewriter = file();
+        else if (arg == "--tape")
+            options.Tape = file();
+        else if (arg == "--printer")
+            options.Printer = file();
+        else if (arg == "--punch")
+            options.Punch = file();
+        else if (arg == "--state")
+            options.State = file();
+        else if (arg == "--halt") {
+            const std::string answer = next();
+            if (answer == "stop")
+                options.Halt = THaltAnswer::Stop;
+            else if (answer == "break")
+                options.Halt = THaltAnswer::Break;
+            else if (answer == "continue")
+                options.Halt = THaltAnswer::Continue;
+            else
+                Usage("--halt needs stop, break or continue, not '" + answer + "'");
+        } else if (arg == "--halt-cycles")
+            options.HaltCycles = static_cast<int>(ParseCount(arg, next(), INT32_MAX));
+        else if (arg == "--max-instructions")
+            options.MaxInstructions = ParseCount(arg, next(), INT64_MAX);
+        else if (arg == "--dump")
+            AddDump(options, next());
+        else
+            Usage("unknown option '" + arg + "'");
+    }
+    std::sort(options.DumpCells.begin(), options.DumpCells.end());
+    options.DumpCells.erase(std::unique(options.DumpCells.begin(), options.DumpCells.end()),
+                            options.DumpCells.end());
+    if (!options.Help && !sourceSeen)
+        Usage("no SOURCE given");
+    return options;
+}

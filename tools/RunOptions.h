@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the runner answers at an HLT.
+enum class THaltAnswer { Stop, Break, Continue };
+
+// The command line of vortik-run, checked.
+struct TRunOptions {
+    std::string Source;
+    bool Check = false;
+    std::string Cards, Typewriter, Tape; // input media; empty: none
+    std::string Printer = "-";           // "-": standard output
+    std::string Punch;                   // empty: discarded
+    THaltAnswer Halt = THaltAnswer::Stop;
+    bool RunUnassembled = false;
+    int HaltCycles = 1000;
+    int64_t MaxInstructions = -1; // -1: no limit
+    std::string State;            // empty: not written
+    std::vector<int> DumpCells;   // addresses in increasing order, each once
+    bool Stats = false;
+    bool Help = false;
+};
+
+// Parses the arguments after the program name; raises TUsageError with a
+// one-line reason on anything it cannot accept.
+TRunOptions ParseRunOptions(const std::vector<std::string>& args);
+
+struct TUsageError {
+    std::string Reason;
+};
+
+extern const char* const RunUsage;

@@ -1,0 +1,180 @@
+#include "tools/Runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "assembler/MIXAssembler.h"
+#include "devices/MIXDevice.h"
+#include "machine/MIXMachine.h"
+#include "model/Globals.h"
+#include "model/MIXLineList.h"
+#include "tools/ScriptedDialogs.h"
+#include "tools/TextFiles.h"
+
+namespace {
+
+// Steps per RunSteps call: small enough to honour the instruction limit
+// exactly, large enough that the loop costs nothing.
+constexpr std::int64_t StepChunk = 1 << 20;
+
+std::string SignedText(const TMIXWord& word)
+{
+    return (word.GetField(0, 0) < 0 ? "-" : "+") + std::to_string(word.GetField(1, 5));
+}
+
+const char* StateName(int state)
+{
+    static const char* const names[] = {"ready", "executing", "running", "stopped", "ended"};
+    return state >= 0 && state < 5 ? names[state] : "unknown";
+}
+
+TMIXHaltAnswer HaltAnswer(THaltAnswer answer)
+{
+    switch (answer) {
+    case THaltAnswer::Break:
+        return haBreak;
+    case THaltAnswer::Continue:
+        return haContinue;
+    default:
+        return haStop;
+    }
+}
+
+void PrintLines(std::FILE* out, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        std::fprintf(out, "%s\n", line.c_str());
+}
+
+// The media of the five units, read before the run and written after it.
+struct TMedia {
+    TMIXStringList Units[5];
+
+    void Read(const TRunOptions& options)
+    {
+        const std::pair<int, const std::string*> inputs[] = {
+            {16, &options.Cards}, {19, &options.Typewriter}, {20, &options.Tape}};
+        for (auto [unit, path] : inputs)
+            if (!path->empty())
+                Units[unit - 16].Assign(ReadTextLines(*path));
+    }
+};
+
+// Writes lines to path unless path is empty; a failure is reported and
+// turns the exit code into reUsage, and the other files are still written.
+void Save(const std::string& path, const std::vector<std::string>& lines, int& exitCode)
+{
+    if (path.empty())
+        return;
+    try {
+        WriteTextLines(path, lines);
+    } catch (const TFileError& e) {
+        std::fprintf(stderr, "vortik-run: %s\n", e.Reason.c_str());
+        exitCode = reUsage;
+    }
+}
+
+// Steps the machine until a step returns false, fails, or the limit is
+// reached; returns the exit code and says on standard error why a run that
+// did not halt ended.
+int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limit)
+{
+    try {
+        for (;;) {
+            std::int64_t count = StepChunk;
+            if (limit >= 0) {
+                const std::int64_t left = limit - machine.Instructions();
+                if (left <= 0) {
+                    std::fprintf(stderr, "Stopped: instruction limit of %lld reached\n",
+                                 static_cast<long long>(limit));
+                    return reOtherEnd;
+                }
+                count = std::min(count, left);
+            }
+            if (!machine.RunSteps(count))
+                break;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Run-time error: %s\n", e.what());
+        return reRuntimeError;
+    }
+    if (dialogs.StoppedAtHalt())
+        return reHalted;
+    if (dialogs.LastEvent == TScriptedDialogs::evConfirm)
+        std::fprintf(stderr, "Stopped: the cell at address %d was not assembled\n", dialogs.LastAddress);
+    return reOtherEnd;
+}
+
+void PrintStats(TMIXMachine& machine)
+{
+    const double seconds = machine.ElapsedTime() * 86400.0;
+    std::fprintf(stderr, "Instructions: %lld\n", static_cast<long long>(machine.Instructions()));
+    std::fprintf(stderr, "Cycles: %lld\n", static_cast<long long>(machine.Cycles()));
+    std::fprintf(stderr, "Elapsed time: %s\n", DurationText(machine.ElapsedTime()).c_str());
+    if (seconds > 0)
+        std::fprintf(stderr, "Instructions per second: %.0f\n",
+                     static_cast<double>(machine.Instructions()) / seconds);
+    else
+        std::fprintf(stderr, "Instructions per second: n/a\n");
+}
+
+} // namespace
+
+std::vector<std::string> StateLines(TMIXMachine& machine, const std::vector<int>& cells)
+{
+    static const char* const registers[] = {"A", "X", "I1", "I2", "I3", "I4", "I5", "I6", "J", "LC"};
+    static const int numbers[] = {0, 7, 1, 2, 3, 4, 5, 6, 8, 9};
+    std::vector<std::string> lines;
+    TMIXCPU& cpu = machine.CPU();
+    for (int i = 0; i < 10; ++i)
+        lines.push_back(std::string(registers[i]) + "=" + SignedText(cpu.Register(numbers[i])));
+    lines.push_back(std::string("OV=") + (cpu.Overflow() ? "1" : "0"));
+    lines.push_back(std::string("CI=") + "LEG"[std::clamp(static_cast<int>(cpu.Comparison()), 0, 2)]);
+    lines.push_back(std::string("STATE=") + StateName(machine.State()));
+    lines.push_back("INSTRUCTIONS=" + std::to_string(machine.Instructions()));
+    lines.push_back("CYCLES=" + std::to_string(machine.Cycles()));
+    for (int address : cells)
+        lines.push_back("M[" + std::to_string(address) + "]=" + SignedText(machine.Memory().Peek(address)));
+    return lines;
+}
+
+int RunProgram(const TRunOptions& options)
+{
+    TMIXStringList source;
+    TMedia media;
+    try {
+        source.Assign(ReadTextLines(options.Source));
+        if (!options.Check)
+            media.Read(options);
+    } catch (const TFileError& e) {
+        std::fprintf(stderr, "vortik-run: %s\n", e.Reason.c_str());
+        return reUsage;
+    }
+
+    TMIXAssembler assembler(source);
+    const bool assembled = assembler.Assemble();
+    PrintLines(stderr, assembler.Messages());
+    if (!assembled)
+        return reAssembly;
+    if (options.Check)
+        return reHalted;
+
+    TScriptedDialogs dialogs(HaltAnswer(options.Halt), options.RunUnassembled);
+    TMIXMachine machine;
+    machine.SetDialogs(&dialogs);
+    machine.SetHaltCycles(options.HaltCycles);
+    for (int unit = 16; unit <= 20; ++unit)
+        machine.Device(unit).SetData(&media.Units[unit - 16]);
+    machine.Load(assembler.Program());
+
+    int exitCode = Run(machine, dialogs, options.MaxInstructions);
+
+    Save(options.Printer, media.Units[18 - 16].Lines(), exitCode);
+    Save(options.Punch, media.Units[17 - 16].Lines(), exitCode);
+    if (!options.State.empty())
+        Save(options.State, StateLines(machine, options.DumpCells), exitCode);
+    if (options.Stats)
+        PrintStats(machine);
+    return exitCode;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "machine/MIXMachineDialogs.h"
+
+// The machine's three questions answered from the runner's options; the last
+// one asked tells how a run that stopped came to stop.
+class TScriptedDialogs : public TMIXMachineDialogs {
+public:
+    enum TEvent { evNone, evConfirm, evInvalidLocation, evHalt };
+
+    TScriptedDialogs(TMIXHaltAnswer haltAnswer, bool runUnassembled)
+        : FHaltAnswer(haltAnswer), FRunUnassembled(runUnassembled) {}
+
+    bool ConfirmNonASM(int Address, const std::string&) override
+    {
+        LastEvent = evConfirm;
+        LastAddress = Address;
+        return FRunUnassembled;
+    }
+    void InvalidLocation(int Address, const std::string& Message) override
+    {
+        LastEvent = evInvalidLocation;
+        LastAddress = Address;
+        std::fprintf(stderr, "%s\n", Message.c_str());
+    }
+    TMIXHaltAnswer Halt(int Address) override
+    {
+        LastEvent = evHalt;
+        LastAddress = Address;
+        return FHaltAnswer;
+    }
+
+    // True when the run stopped because an HLT answered Stop or Break.
+    bool StoppedAtHalt() const { return LastEvent == evHalt && FHaltAnswer != haContinue; }
+
+    TEvent LastEvent = evNone;
+    int LastAddress = 0;
+
+private:
+    TMIXHaltAnswer FHaltAnswer;
+    bool FRunUnassembled;
+};
