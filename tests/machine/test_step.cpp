@@ -74,11 +74,18 @@ TEST_F(Step, NamesTheSourceLineOfAnUnassembledCellAsMinusOne)
 
 TEST_F(Step, DoesNotCountTheTimeOfTheQuestion)
 {
-    machineWith({});
-    dialogs.Confirms = {true};
-    dialogs.WhileOpen = Sleep200ms;
-    machine.Step();
-    EXPECT_LT(machine.ElapsedTime() * SecondsPerDay, 0.1);
+    for (bool byRunSteps : {false, true}) {
+        SCOPED_TRACE(byRunSteps);
+        machineWith({});
+        dialogs.Confirms = {true, true};
+        dialogs.WhileOpen = Sleep200ms;
+        if (byRunSteps)
+            machine.RunSteps(2);
+        else
+            step(2);
+        EXPECT_EQ(machine.Instructions(), 2);
+        EXPECT_LT(machine.ElapsedTime() * SecondsPerDay, 0.1);
+    }
 }
 
 TEST_F(Step, StopsBeforeABreakpointAndExecutesItNext)
@@ -164,17 +171,23 @@ TEST_F(Step, ChargesHaltCyclesInSixtyFourBits)
 
 TEST_F(Step, CountsTheHaltDialogOnlyWhenAsked)
 {
+    // Through Step and through RunSteps, which reads the clock around dialogs only.
     for (bool include : {false, true}) {
-        SCOPED_TRACE(include);
-        machineWith({Op("HLT")});
-        machine.SetIncludeHLTTime(include);
-        dialogs.WhileOpen = Sleep200ms;
-        machine.Step();
-        double seconds = machine.ElapsedTime() * SecondsPerDay;
-        if (include)
-            EXPECT_GE(seconds, 0.2);
-        else
-            EXPECT_LT(seconds, 0.1);
+        for (bool byRunSteps : {false, true}) {
+            SCOPED_TRACE(std::string(include ? "included" : "excluded") + (byRunSteps ? " by RunSteps" : " by Step"));
+            machineWith({Op("HLT")});
+            machine.SetIncludeHLTTime(include);
+            dialogs.WhileOpen = Sleep200ms;
+            if (byRunSteps)
+                machine.RunSteps(5);
+            else
+                machine.Step();
+            double seconds = machine.ElapsedTime() * SecondsPerDay;
+            if (include)
+                EXPECT_GE(seconds, 0.2);
+            else
+                EXPECT_LT(seconds, 0.1);
+        }
     }
 }
 
