@@ -53,7 +53,8 @@ std::string PrepareLine(const std::string& text, int tabWidth)
         throw EMIXRTError("Internal Error: " + std::to_string(tabWidth) + " is not a valid tab width");
     std::string result;
     result.reserve(text.size() + 2 * static_cast<size_t>(tabWidth));
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
         if (c == '\t') {
@@ -67,15 +68,37 @@ std::string PrepareLine(const std::string& text, int tabWidth)
             continue;
         }
         if (MIXCharCode(c) < 0)
-            throw EMIXRTError(ForeignCharMessage(c));
+            throw EMIXRTError(ForeignCharMessage(text, i));
         result += c;
     }
     return result;
 }
 
-std::string ForeignCharMessage(char c)
+std::string ForeignCharMessage(const std::string& text, size_t pos)
 {
-    return (c == '\0' ? std::string("NUL") : std::string(1, c)) + " is not in the MIX character set";
+    const char c = text[pos];
+    const size_t wide = WideCharLength(text, pos);
+    const std::string name = c == '\0' ? std::string("NUL") : text.substr(pos, wide ? wide : 1);
+    return name + " is not in the MIX character set";
+}
+
+size_t WideCharLength(const std::string& text, size_t pos)
+{
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    const size_t length = lead >= 0xC4 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || pos + length > text.size())
+        return 0;
+    char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(pos + k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(pos + k) & 0x3F);
+    }
+    const bool wellFormed = length == 2 || (length == 3 && code >= 0x800 && (code < 0xD800 || code > 0xDFFF)) ||
+                            (length == 4 && code >= 0x10000 && code <= 0x10FFFF);
+    return wellFormed ? length : 0;
 }
 
 bool IsSymbol(const std::string& text)

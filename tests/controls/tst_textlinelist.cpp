@@ -1,4 +1,6 @@
 #include "controls/TextLineList.h"
+#include "model/Globals.h"
+#include "model/MIXExceptions.h"
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -243,6 +245,27 @@ private slots:
         // Read and put back (a rewind), the line is the one typed.
         list.Assign({line});
         QCOMPARE(edit.toPlainText(), shown + '\n');
+    }
+
+    void foreignCharacterIsNamedAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("euro sign") << QString::fromUtf8("LDA \u20ac") << QString::fromUtf8("\u20ac");
+        QTest::newRow("beyond 16 bits") << QString::fromUtf8("X\U0001F600Y") << QString::fromUtf8("\U0001F600");
+        QTest::newRow("Latin-1 letter") << QString::fromUtf8("caf\u00e9") << QString::fromUtf8("\u00e9");
+    }
+
+    void foreignCharacterIsNamedAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        try {
+            PrepareLine(TTextLineList::ToText(typed), 12);
+            QFAIL("the line passed the character check");
+        } catch (const EMIXRTError& e) {
+            QCOMPARE(TTextLineList::FromText(e.what()), named + " is not in the MIX character set");
+        }
     }
 
     void latin1TextThatLooksLikeUtf8StaysLatin1_data()

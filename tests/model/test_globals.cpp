@@ -92,6 +92,11 @@ TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
     EXPECT_EQ(PrepareError("a{b}"), "{ is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xC9"), "\xC9 is not in the MIX character set"); // no case change beyond a-z
     EXPECT_EQ(PrepareError(std::string("AB\0C", 4)), "NUL is not in the MIX character set");
+    // A character the GUI could not hold in 8 bits arrives as UTF-8 and is named whole;
+    // Latin-1 text that merely looks like UTF-8 of a Latin-1 letter stays one byte.
+    EXPECT_EQ(PrepareError("LDA \xE2\x82\xAC" "1"), "\xE2\x82\xAC is not in the MIX character set");
+    EXPECT_EQ(PrepareError("\xC3\xA9"), "\xC3 is not in the MIX character set");
+    EXPECT_EQ(PrepareError("\xE2\x82"), "\xE2 is not in the MIX character set");
 }
 
 TEST(Prepare, RefusesANonPositiveTabWidth)
