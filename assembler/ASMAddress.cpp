@@ -67,7 +67,7 @@ void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressT
         // The line passed the character-set check; a foreign byte here would
         // have to come from a rewritten line.
         if (code < 0)
-            Fail(std::string(1, addressText[static_cast<size_t>(i)]) + " is not in the MIX character set");
+            Fail(ForeignCharMessage(addressText[static_cast<size_t>(i)]));
         word.SetField(i + 1, i + 1, code);
     }
 }

@@ -25,18 +25,6 @@ std::string WithoutLineEnd(const std::string& line)
     return line.substr(0, end);
 }
 
-// A message cannot carry a NUL byte (it would end the text), so the first
-// foreign character of the line, when it is NUL, is named in words.
-void RefuseNul(const std::string& line)
-{
-    for (char c : line) {
-        if (c == '\0')
-            throw EMIXRTError("NUL is not in the MIX character set");
-        if (c != '\t' && MIXCharCode(c) < 0 && !(c >= 'a' && c <= 'z'))
-            return;
-    }
-}
-
 } // namespace
 
 TMIXAssembler::TMIXAssembler(const TMIXLineList& source)
@@ -98,8 +86,6 @@ void TMIXAssembler::ParseLine(const std::string& rawLine)
     const std::string raw = WithoutLineEnd(rawLine);
     if (raw.empty())
         return;
-    if (raw.find('\0') != std::string::npos)
-        RefuseNul(raw);
     const std::string line = PrepareLine(raw, TabWidth);
     if (line.front() == '*') {
         FCommentField = line;

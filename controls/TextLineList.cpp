@@ -245,5 +245,35 @@ std::string TTextLineList::ToText(const QString& s)
 
 QString TTextLineList::FromText(const std::string& s)
 {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    const auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+    size_t i = 0;
+    while (i < s.size() && byte(i) < 0xC4)
+        ++i;
+    if (i == s.size())  // the usual case: nothing that ToText could have written
+        return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    QString out = QString::fromLatin1(s.data(), static_cast<qsizetype>(i));
+    while (i < s.size()) {
+        const unsigned char lead = byte(i);
+        // Undo what ToText did for a character beyond Latin-1: a well-formed
+        // UTF-8 sequence of such a character comes back as that character.
+        const size_t length = lead >= 0xC4 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                            : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool wellFormed = length != 0 && i + length <= s.size();
+        for (size_t k = 1; wellFormed && k < length; ++k) {
+            wellFormed = (byte(i + k) & 0xC0) == 0x80;
+            code = (code << 6) | (byte(i + k) & 0x3F);
+        }
+        if (wellFormed)
+            wellFormed = length == 2 || (length == 3 && code >= 0x800 && (code < 0xD800 || code > 0xDFFF)) ||
+                         (length == 4 && code >= 0x10000 && code <= 0x10FFFF);
+        if (wellFormed) {
+            out += QString::fromUcs4(&code, 1);
+            i += length;
+        } else {
+            out += QChar(lead);
+            ++i;
+        }
+    }
+    return out;
 }

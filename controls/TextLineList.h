@@ -48,7 +48,9 @@ public:
     // never '?': the first of them is outside the MIX character set, so the
     // line still fails the character check.
     static std::string ToText(const QString& s);
-    // The core's 8-bit text for the GUI.
+    // The core's 8-bit text for the GUI: Latin-1, except that what ToText
+    // wrote for a character beyond Latin-1 becomes that character again, so
+    // that a card read and put back by a rewind is the card the person typed.
     static QString FromText(const std::string& s);
 
 private:

@@ -67,10 +67,15 @@ std::string PrepareLine(const std::string& text, int tabWidth)
             continue;
         }
         if (MIXCharCode(c) < 0)
-            throw EMIXRTError(std::string(1, c) + " is not in the MIX character set");
+            throw EMIXRTError(ForeignCharMessage(c));
         result += c;
     }
     return result;
+}
+
+std::string ForeignCharMessage(char c)
+{
+    return (c == '\0' ? std::string("NUL") : std::string(1, c)) + " is not in the MIX character set";
 }
 
 bool IsSymbol(const std::string& text)

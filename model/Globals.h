@@ -19,6 +19,9 @@ char MIXCodeChar(int code);
 // right after " ALF" is one blank) and checks every character against the
 // MIX set: "{c} is not in the MIX character set" for the first that fails.
 std::string PrepareLine(const std::string& text, int tabWidth);
+// The message for a character outside the MIX set. A NUL byte would end the
+// message text, so it is named in words.
+std::string ForeignCharMessage(char c);
 
 // 1 to 10 characters A-Z or 0-9, at least one letter.
 bool IsSymbol(const std::string& text);

@@ -41,10 +41,11 @@ TMIXHaltAnswer HaltAnswer(THaltAnswer answer)
     }
 }
 
-void PrintLines(std::FILE* out, const std::vector<std::string>& lines)
+// Whole lines, even ones holding a NUL byte.
+void PrintLine(std::FILE* out, const std::string& line)
 {
-    for (const std::string& line : lines)
-        std::fprintf(out, "%s\n", line.c_str());
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
 }
 
 // The media of the five units, read before the run and written after it.
@@ -96,7 +97,7 @@ int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limi
                 break;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Run-time error: %s\n", e.what());
+        PrintLine(stderr, std::string("Run-time error: ") + e.what());
         return reRuntimeError;
     }
     if (dialogs.StoppedAtHalt())
@@ -154,7 +155,8 @@ int RunProgram(const TRunOptions& options)
 
     TMIXAssembler assembler(source);
     const bool assembled = assembler.Assemble();
-    PrintLines(stderr, assembler.Messages());
+    for (const std::string& message : assembler.Messages())
+        PrintLine(stderr, message);
     if (!assembled)
         return reAssembly;
     if (options.Check)

@@ -240,6 +240,28 @@ private slots:
         const std::string line = list.Line(0);
         QCOMPARE(QByteArray(line.data(), qsizetype(line.size())), bytes);
         QVERIFY(line.find('?') == std::string::npos);
+        // Read and put back (a rewind), the line is the one typed.
+        list.Assign({line});
+        QCOMPARE(edit.toPlainText(), shown + '\n');
+    }
+
+    void latin1TextThatLooksLikeUtf8StaysLatin1_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lead byte alone") << QByteArray("\xe2 X") << QString::fromUtf8("\u00e2 X");
+        QTest::newRow("cut short") << QByteArray("\xe2\x82") << QString::fromUtf8("\u00e2\u0082");
+        QTest::newRow("overlong") << QByteArray("\xe0\x81\x81") << QString::fromUtf8("\u00e0\u0081\u0081");
+        QTest::newRow("Latin-1 range") << QByteArray("\xc3\xa9") << QString::fromUtf8("\u00c3\u00a9");
+        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("\u00ed\u00a0\u0080");
+        QTest::newRow("cent, not, accents") << QByteArray("\xa2\xac\xe9\xff") << QString::fromUtf8("\u00a2\u00ac\u00e9\u00ff");
+    }
+
+    void latin1TextThatLooksLikeUtf8StaysLatin1()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(TTextLineList::FromText(bytes.toStdString()), shown);
     }
 
     void writtenBytesShowAsLatin1()

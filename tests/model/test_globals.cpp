@@ -91,6 +91,7 @@ TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
     EXPECT_EQ(PrepareError("LDA 1\r"), "\r is not in the MIX character set");
     EXPECT_EQ(PrepareError("a{b}"), "{ is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xC9"), "\xC9 is not in the MIX character set"); // no case change beyond a-z
+    EXPECT_EQ(PrepareError(std::string("AB\0C", 4)), "NUL is not in the MIX character set");
 }
 
 TEST(Prepare, RefusesANonPositiveTabWidth)

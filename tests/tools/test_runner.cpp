@@ -200,3 +200,18 @@ TEST_F(RunnerFiles, StatsReportTheRun)
     EXPECT_EQ(result.Err.rfind("Instructions: 4\nCycles: 1003\nElapsed time: ", 0), 0u) << result.Err;
     EXPECT_NE(result.Err.find("\nInstructions per second: "), std::string::npos) << result.Err;
 }
+
+TEST_F(RunnerFiles, EachInputFileFeedsItsOwnUnit)
+{
+    const std::string source = Write("p.mix", " IN 100(16)\n IN 200(19)\n IN 300(20)\n"
+                                              " JBUS *(16)\n JBUS *(19)\n JBUS *(20)\n HLT\n END 0\n");
+    const std::string cards = Write("cards.txt", "A\n"), typewriter = Write("typewriter.txt", "abc\r\n"),
+                      tape = Write("tape.txt", "XYZ");
+    const TRunResult result = Run({"--cards", cards, "--typewriter", typewriter, "--tape", tape, "--state", "-",
+                                   "--dump", "100:100", "--dump", "200:200", "--dump", "300:300", source});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    // A; A B C (lower case read as upper); X Y Z.
+    const std::string cells = "M[100]=+16777216\nM[200]=+17313792\nM[300]=+460443648\n";
+    ASSERT_GE(result.Out.size(), cells.size());
+    EXPECT_EQ(result.Out.substr(result.Out.size() - cells.size()), cells);
+}
