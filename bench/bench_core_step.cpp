@@ -2,7 +2,9 @@
 // listeners the memory window installs: every cell change marks its row, and
 // the location counter marks the rows it leaves and enters.
 //
-//   build-rel/bench/bench_core_step --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// Five repetitions each, medians reported:
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTIK_GUI=OFF -DVORTIK_TESTS=OFF
+//   cmake --build build-rel --target bench_core_step && build-rel/bench/bench_core_step
 #include "assembler/ASMLexicon.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXProgram.h"
