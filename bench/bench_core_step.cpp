@@ -9,6 +9,7 @@
 #include "machine/MIXMachine.h"
 #include "model/MIXProgram.h"
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,16 @@ void RunStepsLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Chunk);
 }
 BENCHMARK(RunStepsLoop)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor under Step: it reads the clock when it starts and when it ends,
+// so that the time between single steps is not counted.
+void SteadyClockNow(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(SteadyClockNow)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -47,11 +47,11 @@ void TMIXDevice::Init()
 
 void TMIXDevice::Validate() const
 {
-    const std::string unit = std::to_string(FUnitNumber);
-    if (!IsValidUnit(FUnitNumber))
-        Fail("Device " + unit + " is not implemented in this release");
-    if (FData == nullptr)
-        Fail("Data object not set for device " + unit);
+    // Runs for every JBUS and JRED: the message is built only when it fails.
+    if (!IsValidUnit(FUnitNumber)) [[unlikely]]
+        Fail("Device " + std::to_string(FUnitNumber) + " is not implemented in this release");
+    if (FData == nullptr) [[unlikely]]
+        Fail("Data object not set for device " + std::to_string(FUnitNumber));
 }
 
 void TMIXDevice::Unlock()
