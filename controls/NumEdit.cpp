@@ -123,7 +123,10 @@ void TNumEdit::keyPressEvent(QKeyEvent* Event)
         return;
     }
     const QString typed = Event->text();
-    if (typed.size() != 1 || (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // The Delete key brings the character DEL (127) with it, but it edits like
+    // the arrow keys, not like typing: it is no character for the filter.
+    if (typed.size() != 1 || typed[0].unicode() == 127 ||
+        (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QLineEdit::keyPressEvent(Event);
         return;
     }

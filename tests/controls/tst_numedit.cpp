@@ -152,13 +152,18 @@ private slots:
 
     void backspaceAndQuietRefusals()
     {
-        edit->setText(QStringLiteral("12"));
-        edit->setCursorPosition(2);
+        edit->setText(QStringLiteral("123"));
+        edit->setCursorPosition(3);
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QCOMPARE(edit->text(), QStringLiteral("1"));
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        edit->setCursorPosition(0);
+        // Delete as the X11 and Wayland keyboards send it: with the character DEL.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
+        QCOMPARE(edit->text(), QStringLiteral("2"));
+        QCOMPARE(beeps, 0);
         edit->SetBeepOnError(false);
         QTest::keyClicks(edit, QStringLiteral("x"));
-        QCOMPARE(edit->text(), QStringLiteral("1"));
+        QCOMPARE(edit->text(), QStringLiteral("2"));
         QCOMPARE(beeps, 0);
     }
 
