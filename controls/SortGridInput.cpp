@@ -235,7 +235,8 @@ void TSortGrid::keyPressEvent(QKeyEvent* Event)
     }
 
     const QString text = Event->text();
-    if (text.size() != 1 || (mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    // The Delete key brings the character DEL (127) with it; it is no typing.
+    if (text.size() != 1 || text[0].unicode() == 127 || (mods & (Qt::ControlModifier | Qt::AltModifier))) {
         QAbstractScrollArea::keyPressEvent(Event);
         return;
     }

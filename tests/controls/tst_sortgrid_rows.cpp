@@ -405,6 +405,24 @@ private slots:
         QCOMPARE(g.Cells(1, 1), QStringLiteral("old"));
         QVERIFY(!g.EditorMode());
     }
+
+    // Delete, as the X11 and Wayland keyboards send it (with the character DEL), is no typing.
+    void deleteTypesNothing()
+    {
+        TSortGrid g;
+        g.SetOptions(g.Options() | goEditing);
+        g.SetCells(1, 1, QStringLiteral("old"));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.activateWindow();
+        g.setFocus();
+        QString seen;
+        g.OnKeyPress = [&](TSortGrid*, QChar& key) { seen += key; };
+        QTest::sendKeyEvent(QTest::Click, &g, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
+        QVERIFY(!g.EditorMode());
+        QCOMPARE(g.Cells(1, 1), QStringLiteral("old"));
+        QCOMPARE(seen, QString());
+    }
 };
 
 QTEST_MAIN(TestSortGridRows)
