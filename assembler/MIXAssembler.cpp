@@ -25,6 +25,21 @@ std::string WithoutLineEnd(const std::string& line)
     return line.substr(0, end);
 }
 
+// The name of one of the first count literals: its generated line defines it
+// later in the pass. A user symbol that merely holds "LITCON" is not one.
+bool IsLiteralName(const std::string& name, int count)
+{
+    if (name.size() != 10 || name.compare(0, 6, "LITCON") != 0)
+        return false;
+    int number = 0;
+    for (size_t i = 6; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number < count;
+}
+
 } // namespace
 
 TMIXAssembler::TMIXAssembler(const TMIXLineList& source)
@@ -360,7 +375,7 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
         std::vector<std::string> pending;
         FLexicon->GetPendingSymbols(pending);
         for (const std::string& name : pending) {
-            if (name.find("LITCON") != std::string::npos)
+            if (IsLiteralName(name, FLiteralCounter))
                 continue;
             AppendWork(name + "\tCON\t0", -1);
             AddWarning(-1, "Undefined symbol: " + name);

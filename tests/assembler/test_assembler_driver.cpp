@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Driver, ProgramTest, testing::Values(
     ProgramCase{"UndefinedSymbolsInOrderOfFirstUse", {" JMP Y", " JMP X", " JMP Y", " HLT", " END 0"},
                 {"Warning - (Global):Undefined symbol: Y", "Warning - (Global):Undefined symbol: X"},
                 {{0, "+4 0 0 39"}, {1, "+5 0 0 39"}, {2, "+4 0 0 39"}}},
+    // Only the literals' own names wait for their lines; any other name is undefined.
+    ProgramCase{"SymbolNamedLikeALiteral", {" JMP XLITCONX", " LDA =7=", " JMP LITCON0001", " HLT", " END 0"},
+                {"Warning - (Global):Undefined symbol: XLITCONX", "Warning - (Global):Undefined symbol: LITCON0001"},
+                {{0, "+5 0 0 39"}, {1, "+4 0 5 8"}, {2, "+6 0 0 39"}, {4, "=+7"}, {5, "=+0"}, {6, "=+0"}}},
     ProgramCase{"FailedHltStillCounts", {" HLT 0,9", " END 0"}, {"Error - (1): Index out of range: 9"}},
     // The line generated for an undefined local symbol reports a line past the text.
     ProgramCase{"UndefinedLocalForward", {" JMP 3F", " HLT", " END 0"},
