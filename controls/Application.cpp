@@ -1,7 +1,19 @@
 #include "controls/Application.h"
+#include "controls/TextLineList.h"
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
 #include <exception>
+
+namespace {
+
+// The core's messages are its 8-bit text, which names a character beyond
+// Latin-1 by that character's UTF-8 bytes: show it as the person typed it.
+QString MessageOf(const std::exception& e)
+{
+    return TTextLineList::FromText(e.what());
+}
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -51,7 +63,7 @@ void TApplication::DoIdle()
             if (h.Fn)
                 h.Fn();
         } catch (const std::exception& e) {
-            ShowException(QString::fromLatin1(e.what()));
+            ShowException(MessageOf(e));
         } catch (...) {
             ShowException(QStringLiteral("Unknown error"));
         }
@@ -75,7 +87,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowException(QString::fromLatin1(e.what()));
+        ShowException(MessageOf(e));
     } catch (...) {
         ShowException(QStringLiteral("Unknown error"));
     }

@@ -1,5 +1,7 @@
 #include "controls/Application.h"
+#include "controls/TextLineList.h"
 #include "helper_dialogs.h"
+#include "model/Globals.h"
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,8 @@ private slots:
         QTest::newRow("runtime error") << 0 << "Invalid I/O unit";
         QTest::newRow("Latin-1 message") << 1 << QString::fromUtf8("\u00e9 is not in the MIX character set");
         QTest::newRow("not a std::exception") << 2 << "Unknown error";
+        QTest::newRow("a card with a character beyond Latin-1")
+            << 3 << QString::fromUtf8("\u20ac is not in the MIX character set");
     }
 
     void escapingErrorsGoToTheErrorBox()
@@ -75,6 +79,8 @@ private slots:
                 throw std::runtime_error("Invalid I/O unit");
             if (kind == 1)
                 throw std::runtime_error("\xe9 is not in the MIX character set");
+            if (kind == 3)  // the card reader preparing a line the person typed
+                PrepareLine(TTextLineList::ToText(QString::fromUtf8("\u20ac")), 12);
             throw 42;
         };
         QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
