@@ -1,6 +1,7 @@
 // TSortGrid: whole-grid operations (clearing, loading and saving text, rearranging rows and
 // columns, sorting, searching, auto-sizing).
 #include "controls/SortGrid.h"
+#include "controls/TextLineList.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,7 +58,8 @@ bool TSortGrid::LoadFromFile(const QString& FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QString text = QString::fromLatin1(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QString text = TTextLineList::FromText(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -74,8 +76,11 @@ bool TSortGrid::SaveToFile(const QString& FileName) const
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // 8-bit text as the rest of the program writes it: a character beyond
+    // Latin-1 is kept as its UTF-8 bytes, never turned into '?'.
     for (const QString& line : lines) {
-        file.write(line.toLatin1());
+        const std::string bytes = TTextLineList::ToText(line);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         file.write("\n");
     }
     return file.commit();

@@ -204,6 +204,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("grid.txt"));
         g.SetCells(1, 1, QStringLiteral("caf\u00e9"));
+        g.SetCells(0, 1, QString::fromUtf8("\u20ac 5"));
         QVERIFY(g.SaveToFile(file));
         TSortGrid k;
         QVERIFY(k.LoadFromFile(file));
