@@ -37,6 +37,19 @@ QStringList Lines(const TSortGrid& G)
     return out;
 }
 
+// Shows an editable grid whose cell (1, 1) holds "old", focused for typing.
+bool ShowEditable(TSortGrid& g)
+{
+    g.SetOptions(g.Options() | goEditing);
+    g.SetCells(1, 1, QStringLiteral("old"));
+    g.show();
+    if (!QTest::qWaitForWindowExposed(&g))
+        return false;
+    g.activateWindow();
+    g.setFocus();
+    return true;
+}
+
 } // namespace
 
 class TestSortGridRows : public QObject {
@@ -363,12 +376,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QString, result);
         TSortGrid g;
-        g.SetOptions(g.Options() | goEditing);
-        g.SetCells(1, 1, QStringLiteral("old"));
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
-        g.activateWindow();
-        g.setFocus();
+        QVERIFY(ShowEditable(g));
         QStringList seen;
         g.OnCellValidate = [&](TSortGrid*, int c, int r, QString& v, bool& ok) {
             seen << QStringLiteral("%1,%2 %3").arg(c).arg(r).arg(v);
@@ -391,12 +399,7 @@ private slots:
     void escapeTakesBackTheTyping()
     {
         TSortGrid g;
-        g.SetOptions(g.Options() | goEditing);
-        g.SetCells(1, 1, QStringLiteral("old"));
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
-        g.activateWindow();
-        g.setFocus();
+        QVERIFY(ShowEditable(g));
         QTest::keyClick(&g, Qt::Key_F2);
         QLineEdit* editor = g.findChild<QLineEdit*>();
         QVERIFY(editor && editor->isVisible());
@@ -411,12 +414,7 @@ private slots:
     void deleteTypesNothing()
     {
         TSortGrid g;
-        g.SetOptions(g.Options() | goEditing);
-        g.SetCells(1, 1, QStringLiteral("old"));
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
-        g.activateWindow();
-        g.setFocus();
+        QVERIFY(ShowEditable(g));
         QString seen;
         g.OnKeyPress = [&](TSortGrid*, QChar& key) { seen += key; };
         QTest::sendKeyEvent(QTest::Click, &g, Qt::Key_Delete, QString(QChar(127)), Qt::NoModifier);
