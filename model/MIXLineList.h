@@ -19,19 +19,22 @@ public:
     virtual void Assign(const std::vector<std::string>& lines) = 0;
 };
 
-// The vector-backed line list.
+// The vector-backed line list. Reading a medium from the top is amortised
+// constant time per line, so a card deck of any size reads in linear time.
 class TMIXStringList : public TMIXLineList {
 public:
     TMIXStringList() = default;
     explicit TMIXStringList(std::vector<std::string> lines) : FLines(std::move(lines)) {}
-    int Count() const override { return static_cast<int>(FLines.size()); }
-    std::string Line(int i) const override { return FLines.at(static_cast<size_t>(i)); }
+    int Count() const override { return static_cast<int>(FLines.size() - FFirst); }
+    std::string Line(int i) const override { return FLines.at(FFirst + static_cast<size_t>(i)); }
     void Append(const std::string& line) override { FLines.push_back(line); }
     void RemoveFirst() override;
-    void Clear() override { FLines.clear(); }
-    void Assign(const std::vector<std::string>& lines) override { FLines = lines; }
-    const std::vector<std::string>& Lines() const { return FLines; }
+    void Clear() override;
+    void Assign(const std::vector<std::string>& lines) override;
+    std::vector<std::string> Lines() const;
 
 private:
+    // Lines before FFirst have been removed; they are dropped in bulk.
     std::vector<std::string> FLines;
+    size_t FFirst = 0;
 };
