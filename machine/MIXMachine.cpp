@@ -7,15 +7,6 @@
 #include <iterator>
 #include <string>
 
-namespace {
-
-double Days(std::chrono::steady_clock::duration span)
-{
-    return std::chrono::duration<double, std::ratio<86400>>(span).count();
-}
-
-} // namespace
-
 TMIXMachine::TMIXMachine()
     : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::make_unique<TMIXMemory>())
 {
@@ -59,7 +50,7 @@ void TMIXMachine::Reset()
     FCycles = 0;
     FState = msEnded;
     FInstructions = 0;
-    FElapsedTime = 0;
+    FElapsed = TClock::duration::zero();
 }
 
 void TMIXMachine::Load(const TMIXProgram& program)
@@ -78,7 +69,7 @@ void TMIXMachine::ResetDevices()
 void TMIXMachine::AccountTime()
 {
     TClock::time_point now = TClock::now();
-    FElapsedTime += Days(now - FMark);
+    FElapsed += now - FMark;
     FMark = now;
 }
 

@@ -75,7 +75,7 @@ public:
     // Wall-clock time spent executing since the last reset, in days. The time
     // a dialog is open is not counted (the HLT dialog's only while
     // IncludeHLTTime is off).
-    double ElapsedTime() const { return FElapsedTime; }
+    double ElapsedTime() const { return std::chrono::duration<double, std::ratio<86400>>(FElapsed).count(); }
     TMIXMachineState State() const { return FState; }
 
     // Cycles charged for each HLT.
@@ -141,7 +141,8 @@ private:
 
     std::int64_t FCycles = 0;
     std::int64_t FInstructions = 0;
-    double FElapsedTime = 0;
+    // Kept in clock ticks, so a step adds an integer and no rounding builds up.
+    TClock::duration FElapsed{};
     TClock::time_point FMark;
     TMIXMachineState FState = msEnded;
     int FHaltCycles = 1000;
