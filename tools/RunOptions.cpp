@@ -133,11 +133,11 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
         else if (arg == "--halt") {
             const std::string answer = next();
             if (answer == "stop")
-                options.Halt = THaltAnswer::Stop;
+                options.Halt = haStop;
             else if (answer == "break")
-                options.Halt = THaltAnswer::Break;
+                options.Halt = haBreak;
             else if (answer == "continue")
-                options.Halt = THaltAnswer::Continue;
+                options.Halt = haContinue;
             else
                 Usage("--halt needs stop, break or continue, not '" + answer + "'");
         } else if (arg == "--halt-cycles")

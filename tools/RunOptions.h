@@ -1,10 +1,8 @@
 #pragma once
+#include "machine/MIXMachineDialogs.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// What the runner answers at an HLT.
-enum class THaltAnswer { Stop, Break, Continue };
 
 // The command line of vortik-run, checked.
 struct TRunOptions {
@@ -13,7 +11,8 @@ struct TRunOptions {
     std::string Cards, Typewriter, Tape; // input media; empty: none
     std::string Printer = "-";           // "-": standard output
     std::string Punch;                   // empty: discarded
-    THaltAnswer Halt = THaltAnswer::Stop;
+    // What the runner answers at every HLT.
+    TMIXHaltAnswer Halt = haStop;
     bool RunUnassembled = false;
     int HaltCycles = 1000;
     int64_t MaxInstructions = -1; // -1: no limit

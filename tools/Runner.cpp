@@ -29,18 +29,6 @@ const char* StateName(int state)
     return state >= 0 && state < 5 ? names[state] : "unknown";
 }
 
-TMIXHaltAnswer HaltAnswer(THaltAnswer answer)
-{
-    switch (answer) {
-    case THaltAnswer::Break:
-        return haBreak;
-    case THaltAnswer::Continue:
-        return haContinue;
-    default:
-        return haStop;
-    }
-}
-
 // Whole lines, even ones holding a NUL byte.
 void PrintLine(std::FILE* out, const std::string& line)
 {
@@ -162,7 +150,7 @@ int RunProgram(const TRunOptions& options)
     if (options.Check)
         return reHalted;
 
-    TScriptedDialogs dialogs(HaltAnswer(options.Halt), options.RunUnassembled);
+    TScriptedDialogs dialogs(options.Halt, options.RunUnassembled);
     TMIXMachine machine;
     machine.SetDialogs(&dialogs);
     machine.SetHaltCycles(options.HaltCycles);
