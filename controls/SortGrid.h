@@ -213,6 +213,9 @@ private:
     // geometry
     int LineWidthV() const; // width of the vertical grid lines
     int LineWidthH() const;
+    // The rows and the columns as the layout arithmetic sees them.
+    TGridAxis RowAxis() const;
+    TGridAxis ColAxis() const;
     int LastVisibleRow() const; // last row at least partly in view
     int LastVisibleCol() const;
     int MaxTopRow() const;

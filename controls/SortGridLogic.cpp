@@ -2,6 +2,7 @@
 
 #include "controls/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 int HorzTextOffset(TAlignment Align, int CellWidth, int TextWidth)
@@ -55,6 +56,71 @@ int CompareCellTexts(const QString& A, const QString& B, const TSortOptions& Opt
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     }
+}
+
+int TGridAxis::FixedExtent() const
+{
+    int extent = 0;
+    for (int i = 0; i < Fixed; ++i)
+        extent += Sizes[i] + LineWidth;
+    return extent;
+}
+
+int TGridAxis::Start(int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        return -1;
+    int at = 0;
+    int i = 0;
+    if (Index >= Fixed) {
+        if (Index < First)
+            return -1;
+        at = FixedExtent();
+        i = First;
+    }
+    for (; i < Index; ++i) {
+        at += Sizes[i] + LineWidth;
+        if (at >= View)
+            return -1;
+    }
+    return at < View ? at : -1;
+}
+
+int TGridAxis::LastVisible() const
+{
+    int at = FixedExtent();
+    int i = First;
+    while (i < Count() - 1 && at + Sizes[i] + LineWidth < View)
+        at += Sizes[i++] + LineWidth;
+    return i;
+}
+
+int TGridAxis::VisibleCount() const
+{
+    const int room = View - FixedExtent();
+    int n = 0, used = 0;
+    for (int i = First; i < Count(); ++i) {
+        used += Sizes[i] + LineWidth;
+        if (used > room + LineWidth)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+int TGridAxis::MaxFirst() const
+{
+    const int room = View - FixedExtent();
+    int used = 0;
+    int i = Count();
+    while (i > Fixed) {
+        const int size = Sizes[i - 1] + LineWidth;
+        if (used + size > room + LineWidth)
+            break;
+        used += size;
+        --i;
+    }
+    return std::clamp(i, std::min(Fixed, Count() - 1), Count() - 1);
 }
 
 namespace {

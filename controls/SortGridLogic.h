@@ -18,6 +18,28 @@ struct TSortOptions {
     std::function<int(const QString&, const QString&)> CompareProc;
 };
 
+// One direction of the grid's layout, rows or columns: the sizes of its lines, how many
+// are fixed, the first scrolled line shown, the grid line width and the viewport's extent.
+struct TGridAxis {
+    const std::vector<int>& Sizes;
+    int Fixed;
+    int First;
+    int LineWidth;
+    int View;
+
+    int Count() const { return static_cast<int>(Sizes.size()); }
+    // The extent of the fixed lines, each with its grid line.
+    int FixedExtent() const;
+    // Where line Index starts in the viewport; -1 when it lies outside it or is scrolled away.
+    int Start(int Index) const;
+    // The last line at least partly in view, but at least First.
+    int LastVisible() const;
+    // How many scrolled lines from First fit in the room beside the fixed ones.
+    int VisibleCount() const;
+    // The largest First that still fills the viewport.
+    int MaxFirst() const;
+};
+
 // One data row of a sort: its text in the sort column and its row number before the sort.
 struct TSortEntry {
     QString Text;

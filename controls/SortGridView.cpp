@@ -16,139 +16,26 @@ int TSortGrid::LineWidthH() const
     return FOptions & (goHorzLine | goFixedHorzLine) ? FGridLineWidth : 0;
 }
 
-int TSortGrid::FixedHeight() const
+TGridAxis TSortGrid::RowAxis() const
 {
-    int h = 0;
-    for (int r = 0; r < FFixedRows; ++r)
-        h += FRowHeights[r] + LineWidthH();
-    return h;
+    return {FRowHeights, FFixedRows, FTopRow, LineWidthH(), viewport()->height()};
 }
 
-int TSortGrid::FixedWidth() const
+TGridAxis TSortGrid::ColAxis() const
 {
-    int w = 0;
-    for (int c = 0; c < FFixedCols; ++c)
-        w += FColWidths[c] + LineWidthV();
-    return w;
+    return {FColWidths, FFixedCols, FLeftCol, LineWidthV(), viewport()->width()};
 }
 
-int TSortGrid::RowTop(int Row) const
-{
-    if (Row < 0 || Row >= FRowCount)
-        return -1;
-    const int height = viewport()->height();
-    int y = 0;
-    int r = 0;
-    if (Row >= FFixedRows) {
-        if (Row < FTopRow)
-            return -1;
-        y = FixedHeight();
-        r = FTopRow;
-    }
-    for (; r < Row; ++r) {
-        y += FRowHeights[r] + LineWidthH();
-        if (y >= height)
-            return -1;
-    }
-    return y < height ? y : -1;
-}
-
-int TSortGrid::ColLeft(int Col) const
-{
-    if (Col < 0 || Col >= FColCount)
-        return -1;
-    const int width = viewport()->width();
-    int x = 0;
-    int c = 0;
-    if (Col >= FFixedCols) {
-        if (Col < FLeftCol)
-            return -1;
-        x = FixedWidth();
-        c = FLeftCol;
-    }
-    for (; c < Col; ++c) {
-        x += FColWidths[c] + LineWidthV();
-        if (x >= width)
-            return -1;
-    }
-    return x < width ? x : -1;
-}
-
-int TSortGrid::LastVisibleRow() const
-{
-    const int height = viewport()->height();
-    int y = FixedHeight();
-    int r = FTopRow;
-    while (r < FRowCount - 1 && y + FRowHeights[r] + LineWidthH() < height)
-        y += FRowHeights[r++] + LineWidthH();
-    return r;
-}
-
-int TSortGrid::LastVisibleCol() const
-{
-    const int width = viewport()->width();
-    int x = FixedWidth();
-    int c = FLeftCol;
-    while (c < FColCount - 1 && x + FColWidths[c] + LineWidthV() < width)
-        x += FColWidths[c++] + LineWidthV();
-    return c;
-}
-
-int TSortGrid::VisibleRowCount() const
-{
-    const int room = viewport()->height() - FixedHeight();
-    int n = 0, used = 0;
-    for (int r = FTopRow; r < FRowCount; ++r) {
-        used += FRowHeights[r] + LineWidthH();
-        if (used > room + LineWidthH())
-            break;
-        ++n;
-    }
-    return n;
-}
-
-int TSortGrid::VisibleColCount() const
-{
-    const int room = viewport()->width() - FixedWidth();
-    int n = 0, used = 0;
-    for (int c = FLeftCol; c < FColCount; ++c) {
-        used += FColWidths[c] + LineWidthV();
-        if (used > room + LineWidthV())
-            break;
-        ++n;
-    }
-    return n;
-}
-
-int TSortGrid::MaxTopRow() const
-{
-    const int room = viewport()->height() - FixedHeight();
-    int used = 0;
-    int r = FRowCount;
-    while (r > FFixedRows) {
-        const int h = FRowHeights[r - 1] + LineWidthH();
-        if (used + h > room + LineWidthH())
-            break;
-        used += h;
-        --r;
-    }
-    return std::clamp(r, std::min(FFixedRows, FRowCount - 1), FRowCount - 1);
-}
-
-int TSortGrid::MaxLeftCol() const
-{
-    const int room = viewport()->width() - FixedWidth();
-    int used = 0;
-    int c = FColCount;
-    while (c > FFixedCols) {
-        const int w = FColWidths[c - 1] + LineWidthV();
-        if (used + w > room + LineWidthV())
-            break;
-        used += w;
-        --c;
-    }
-    return std::clamp(c, std::min(FFixedCols, FColCount - 1), FColCount - 1);
-}
+int TSortGrid::FixedHeight() const { return RowAxis().FixedExtent(); }
+int TSortGrid::FixedWidth() const { return ColAxis().FixedExtent(); }
+int TSortGrid::RowTop(int Row) const { return RowAxis().Start(Row); }
+int TSortGrid::ColLeft(int Col) const { return ColAxis().Start(Col); }
+int TSortGrid::LastVisibleRow() const { return RowAxis().LastVisible(); }
+int TSortGrid::LastVisibleCol() const { return ColAxis().LastVisible(); }
+int TSortGrid::VisibleRowCount() const { return RowAxis().VisibleCount(); }
+int TSortGrid::VisibleColCount() const { return ColAxis().VisibleCount(); }
+int TSortGrid::MaxTopRow() const { return RowAxis().MaxFirst(); }
+int TSortGrid::MaxLeftCol() const { return ColAxis().MaxFirst(); }
 
 QRect TSortGrid::CellRect(int Col, int Row) const
 {
