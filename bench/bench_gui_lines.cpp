@@ -1,6 +1,6 @@
 // What a device costs the run when its medium is a text control: the printer
 // writing 10,000 lines of 120 characters, the card reader consuming them.
-#include "controls/TextLineList.h"
+#include "bridge/TextLineList.h"
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>

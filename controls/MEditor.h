@@ -1,8 +1,8 @@
 #pragma once
 #include "controls/FileDialog.h"
 #include "controls/ModalResult.h"
-#include "controls/RecentFiles.h"
-#include "controls/TextLineList.h"
+#include "app/RecentFiles.h"
+#include "bridge/TextLineList.h"
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>

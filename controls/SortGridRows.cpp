@@ -1,7 +1,7 @@
 // TSortGrid: whole-grid operations (clearing, loading and saving text, rearranging rows and
 // columns, sorting, searching, auto-sizing).
 #include "controls/SortGrid.h"
-#include "controls/TextLineList.h"
+#include "bridge/TextLineList.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "controls/MEditor.h"
-#include "helper_dialogs.h"
+#include "tests/support/helper_dialogs.h"
 #include <QClipboard>
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "controls/TextLineList.h"
+#include "bridge/TextLineList.h"
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
 #include <QPlainTextEdit>

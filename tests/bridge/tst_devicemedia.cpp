@@ -1,7 +1,7 @@
 // The devices with text controls as their media, as the devices window
 // attaches them: what a person sees in the tabs while a program reads cards
 // and prints lines.
-#include "controls/TextLineList.h"
+#include "bridge/TextLineList.h"
 #include "devices/MIXDevice.h"
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"

@@ -1,4 +1,4 @@
-#include "controls/ArtKit.h"
+#include "art/ArtKit.h"
 
 #include <QLinearGradient>
 #include <QPainterPathStroker>

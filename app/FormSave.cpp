@@ -1,4 +1,4 @@
-#include "controls/FormSave.h"
+#include "app/FormSave.h"
 
 namespace {
 

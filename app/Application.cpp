@@ -1,5 +1,5 @@
-#include "controls/Application.h"
-#include "controls/TextLineList.h"
+#include "app/Application.h"
+#include "bridge/TextLineList.h"
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
 #include <exception>

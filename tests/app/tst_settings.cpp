@@ -1,5 +1,5 @@
-#include "controls/Settings.h"
-#include "helper_settings.h"
+#include "app/Settings.h"
+#include "tests/support/helper_settings.h"
 #include <QTest>
 #include <memory>
 

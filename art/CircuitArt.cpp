@@ -1,4 +1,4 @@
-#include "controls/CircuitArt.h"
+#include "art/CircuitArt.h"
 
 #include <QImage>
 #include <QLinearGradient>

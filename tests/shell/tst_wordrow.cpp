@@ -1,6 +1,6 @@
 // Words written into grid rows, and the highlight colours chosen for the display.
 #include "controls/SortGrid.h"
-#include "controls/WordRow.h"
+#include "shell/WordRow.h"
 #include "model/MIXWord.h"
 
 #include <QtTest>

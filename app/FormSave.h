@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/Settings.h"
+#include "app/Settings.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>

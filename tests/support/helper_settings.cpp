@@ -1,4 +1,4 @@
-#include "helper_settings.h"
+#include "tests/support/helper_settings.h"
 #include <QDir>
 #include <QFile>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "controls/Pictures.h"
+#include "art/Pictures.h"
 
 #include <QFont>
 #include <QImage>
@@ -10,9 +10,9 @@
 #include <QTransform>
 #include <cmath>
 
-#include "controls/ArtKit.h"
-#include "controls/CircuitArt.h"
-#include "controls/Lettering.h"
+#include "art/ArtKit.h"
+#include "art/CircuitArt.h"
+#include "art/Lettering.h"
 
 namespace VortikIcons {
 

@@ -6,7 +6,7 @@
 
 #include <QIcon>
 
-#include "controls/Pictures.h"
+#include "art/Pictures.h"
 
 namespace VortikIcons {
 

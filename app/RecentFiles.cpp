@@ -1,5 +1,5 @@
-#include "controls/RecentFiles.h"
-#include "controls/Settings.h"
+#include "app/RecentFiles.h"
+#include "app/Settings.h"
 #include <QAction>
 
 namespace {

@@ -1,11 +1,11 @@
-#include "controls/Lettering.h"
+#include "art/Lettering.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QRadialGradient>
 
-#include "controls/ArtKit.h"
+#include "art/ArtKit.h"
 
 namespace Lettering {
 

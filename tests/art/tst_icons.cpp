@@ -8,8 +8,8 @@
 #include <climits>
 #include <functional>
 
-#include "controls/Icons.h"
-#include "controls/Pictures.h"
+#include "art/Icons.h"
+#include "art/Pictures.h"
 
 using namespace VortikIcons;
 

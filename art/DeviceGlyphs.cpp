@@ -1,8 +1,8 @@
-#include "controls/DeviceGlyphs.h"
+#include "art/DeviceGlyphs.h"
 
 #include <QPen>
 
-#include "controls/ArtKit.h"
+#include "art/ArtKit.h"
 
 using namespace ArtKit;
 

@@ -1,6 +1,6 @@
-#include "controls/FormSave.h"
-#include "controls/Settings.h"
-#include "helper_settings.h"
+#include "app/FormSave.h"
+#include "app/Settings.h"
+#include "tests/support/helper_settings.h"
 #include <QTest>
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "controls/RecentFiles.h"
-#include "controls/Settings.h"
-#include "helper_settings.h"
+#include "app/RecentFiles.h"
+#include "app/Settings.h"
+#include "tests/support/helper_settings.h"
 #include <QAction>
 #include <QMenu>
 #include <QSettings>

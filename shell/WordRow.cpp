@@ -1,4 +1,4 @@
-#include "controls/WordRow.h"
+#include "shell/WordRow.h"
 
 #include "controls/SortGrid.h"
 #include "model/MIXWord.h"

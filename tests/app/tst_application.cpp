@@ -1,6 +1,6 @@
-#include "controls/Application.h"
-#include "controls/TextLineList.h"
-#include "helper_dialogs.h"
+#include "app/Application.h"
+#include "bridge/TextLineList.h"
+#include "tests/support/helper_dialogs.h"
 #include "model/Globals.h"
 #include <QEventLoop>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "controls/Settings.h"
+#include "app/Settings.h"
 #include <QSettings>
 #include <QStringList>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "controls/MainGlyphs.h"
+#include "art/MainGlyphs.h"
 
 #include <QPen>
 #include <QTransform>
 #include <QtMath>
 
-#include "controls/ArtKit.h"
+#include "art/ArtKit.h"
 
 using namespace ArtKit;
 

@@ -1,4 +1,4 @@
-#include "helper_dialogs.h"
+#include "tests/support/helper_dialogs.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>

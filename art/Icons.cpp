@@ -1,4 +1,4 @@
-#include "controls/Icons.h"
+#include "art/Icons.h"
 
 #include <QIconEngine>
 #include <QImage>
@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
-#include "controls/DeviceGlyphs.h"
-#include "controls/Lettering.h"
-#include "controls/MainGlyphs.h"
+#include "art/DeviceGlyphs.h"
+#include "art/Lettering.h"
+#include "art/MainGlyphs.h"
 
 namespace VortikIcons {
 
