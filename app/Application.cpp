@@ -8,12 +8,9 @@ namespace {
 
 // The core's messages are its 8-bit text, which names a character beyond
 // Latin-1 by that character's UTF-8 bytes: show it as the person typed it.
-QString MessageOf(const std::exception& e)
-{
-    return TTextLineList::FromText(e.what());
-}
+QString MessageOf(const std::exception& e) { return TTextLineList::FromText(e.what()); }
 
-}  // namespace
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -29,10 +26,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 TApplication::~TApplication() = default;
 
-TApplication* TApplication::Instance()
-{
-    return qobject_cast<TApplication*>(QCoreApplication::instance());
-}
+TApplication* TApplication::Instance() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
 
 int TApplication::AddIdleHook(std::function<void()> fn)
 {
@@ -70,10 +64,7 @@ void TApplication::DoIdle()
     }
 }
 
-void TApplication::ProcessMessages()
-{
-    QCoreApplication::processEvents();
-}
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 void TApplication::ShowException(const QString& message)
 {

@@ -30,12 +30,9 @@ TWindowState StateOf(const QWidget* form)
     return wsNormal;
 }
 
-}  // namespace
+} // namespace
 
-TFormSave::TFormSave(QWidget* form) : QObject(CheckedOwner(form)), FForm(form)
-{
-    SetAutoSave(true);
-}
+TFormSave::TFormSave(QWidget* form) : QObject(CheckedOwner(form)), FForm(form) { SetAutoSave(true); }
 
 void TFormSave::SetAutoSave(bool v)
 {
@@ -82,7 +79,7 @@ void TFormSave::SavePlacement()
     TSettingsStore store(FRegKey, FRegRootKey);
     store.WriteInteger(FRegSection, "WindowState", StateOf(FForm));
     QRect r = FForm->normalGeometry();
-    if (!r.isValid()) {  // the window system cannot tell the normal rectangle
+    if (!r.isValid()) { // the window system cannot tell the normal rectangle
         if (FForm->windowState() & Qt::WindowMaximized)
             FForm->setWindowState(FForm->windowState() & ~Qt::WindowMaximized);
         r = FForm->geometry();

@@ -16,14 +16,11 @@ void EmptyMenu(QMenu* menu)
     }
 }
 
-}  // namespace
+} // namespace
 
-TRecentFiles::TRecentFiles(QObject* owner) : QObject(owner) {}
+TRecentFiles::TRecentFiles(QObject* owner) : QObject(owner) { }
 
-TRecentFiles::~TRecentFiles()
-{
-    SaveToStore();
-}
+TRecentFiles::~TRecentFiles() { SaveToStore(); }
 
 void TRecentFiles::SetNumFiles(int n)
 {
@@ -67,10 +64,7 @@ int TRecentFiles::IndexOfFile(const QString& name) const
     return -1;
 }
 
-void TRecentFiles::Loaded()
-{
-    LoadFromStore();
-}
+void TRecentFiles::Loaded() { LoadFromStore(); }
 
 void TRecentFiles::LoadFromStore()
 {

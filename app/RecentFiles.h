@@ -14,7 +14,7 @@ class TRecentFiles : public QObject {
     Q_OBJECT
 public:
     explicit TRecentFiles(QObject* owner = nullptr);
-    ~TRecentFiles() override;  // saves the list when RegKey is set
+    ~TRecentFiles() override; // saves the list when RegKey is set
 
     int NumFiles() const { return FNumFiles; }
     // Trims the list to the new limit (never below 0) and rebuilds the menu.

@@ -9,8 +9,8 @@ namespace {
 // The leading "Software" is the registry's habit and names no folder.
 void SplitKey(const QString& key, QString& organisation, QString& application)
 {
-    QStringList parts = QString(key).replace(QLatin1Char('/'), QLatin1Char('\\'))
-                            .split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    QStringList parts =
+        QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     for (QString& p : parts)
         p = p.trimmed();
     parts.removeAll(QString());
@@ -30,15 +30,14 @@ QString RootFolder(TRegRootKey root)
     }
 }
 
-}  // namespace
+} // namespace
 
 TSettingsStore::TSettingsStore(const QString& key, TRegRootKey root)
 {
     QString organisation, application;
     SplitKey(key, organisation, application);
     const QSettings::Scope scope = root == rkLocalMachine ? QSettings::SystemScope : QSettings::UserScope;
-    FSettings = std::make_unique<QSettings>(QSettings::IniFormat, scope, RootFolder(root) + organisation,
-                                            application);
+    FSettings = std::make_unique<QSettings>(QSettings::IniFormat, scope, RootFolder(root) + organisation, application);
 }
 
 TSettingsStore::~TSettingsStore() = default;
@@ -52,13 +51,11 @@ bool TSettingsStore::ReadText(const QString& section, const QString& name, QStri
 {
     const QVariant v = FSettings->value(KeyOf(section, name));
     switch (v.typeId()) {
-    case QMetaType::QString:
-        text = v.toString();
-        return true;
-    case QMetaType::QStringList:  // a hand-written value with unquoted commas
+    case QMetaType::QString: text = v.toString(); return true;
+    case QMetaType::QStringList: // a hand-written value with unquoted commas
         text = v.toStringList().join(QLatin1Char(','));
         return true;
-    default:  // missing, or a value of some other kind that no one of ours wrote
+    default: // missing, or a value of some other kind that no one of ours wrote
         return false;
     }
 }
@@ -104,20 +101,11 @@ void TSettingsStore::WriteBool(const QString& section, const QString& name, bool
     WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TSettingsStore::EraseSection(const QString& section)
-{
-    FSettings->remove(section);
-}
+void TSettingsStore::EraseSection(const QString& section) { FSettings->remove(section); }
 
-void TSettingsStore::Flush()
-{
-    FSettings->sync();
-}
+void TSettingsStore::Flush() { FSettings->sync(); }
 
-QString TSettingsStore::FileName() const
-{
-    return FSettings->fileName();
-}
+QString TSettingsStore::FileName() const { return FSettings->fileName(); }
 
 bool TSettingsStore::ParseInteger(const QString& text, int& value)
 {

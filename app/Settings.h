@@ -19,7 +19,7 @@ enum TRegRootKey { rkClassesRoot, rkCurrentUser, rkLocalMachine, rkUsers, rkCurr
 class TSettingsStore {
 public:
     explicit TSettingsStore(const QString& key, TRegRootKey root = rkCurrentUser);
-    ~TSettingsStore();  // flushes what was written
+    ~TSettingsStore(); // flushes what was written
     TSettingsStore(const TSettingsStore&) = delete;
     TSettingsStore& operator=(const TSettingsStore&) = delete;
 

@@ -14,14 +14,14 @@ namespace ArtKit {
 
 // A material: the top and bottom of its fill and the colour of its outline.
 struct Tone {
-  QColor light;
-  QColor dark;
-  QColor line;
+    QColor light;
+    QColor dark;
+    QColor line;
 };
 
 extern const Tone Paper, Blue, Green, Red, Yellow, Brown, Metal, Chip, Card, Wood, Bulb;
-extern const QColor Ink;       // darkest outline and marks
-extern const QColor TextLine;  // the grey lines of text on a sheet
+extern const QColor Ink;      // darkest outline and marks
+extern const QColor TextLine; // the grey lines of text on a sheet
 extern const QColor Sand;
 
 QPainterPath Polygon(std::initializer_list<QPointF> points);
@@ -44,4 +44,4 @@ void DrawSheet(QPainter& p, const QRectF& r, qreal fold);
 // A pencil writing at `tip`, its body running from there at `angle` degrees (negative: up and to the right).
 void Pencil(QPainter& p, QPointF tip, qreal angle, qreal length);
 
-}  // namespace ArtKit
+} // namespace ArtKit

@@ -11,4 +11,4 @@ namespace CircuitArt {
 // Paints the board over r; `dpr` sets the grain to one dot per device pixel.
 void PaintBoard(QPainter& p, const QRectF& r, qreal dpr);
 
-}  // namespace CircuitArt
+} // namespace CircuitArt

@@ -15,4 +15,4 @@ void Busy(QPainter& p);
 void EditWord(QPainter& p);
 void CountsInfo(QPainter& p);
 
-}  // namespace DeviceGlyphs
+} // namespace DeviceGlyphs

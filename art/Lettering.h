@@ -15,4 +15,4 @@ constexpr qreal MixWordHeight = 100;
 // The application icon in the 16 x 16 design space of the glyphs; `pixels` is its size on the device.
 void AppIconArt(QPainter& p, int pixels);
 
-}  // namespace Lettering
+} // namespace Lettering

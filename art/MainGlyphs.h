@@ -27,4 +27,4 @@ void CurrentLineArrow(QPainter& p);
 void GoToAddress(QPainter& p);
 void GoToSourceLine(QPainter& p);
 
-}  // namespace MainGlyphs
+} // namespace MainGlyphs

@@ -24,4 +24,4 @@ QPixmap SplashBanner(qreal dpr = 1);
 // The product name "Vortik" in large black letters on a transparent ground.
 QPixmap ProductName(qreal dpr = 1);
 
-}  // namespace VortikIcons
+} // namespace VortikIcons

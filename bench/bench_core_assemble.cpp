@@ -25,7 +25,10 @@ std::vector<std::string> GenerateProgram()
         case 0: line = label + " LDA E" + std::to_string(i % 1000) + "+1,2(1:5)"; break;
         case 1: line = label + " JMP L" + std::to_string(std::min(999, i / 14 * 5 + 7)); break;
         case 2: line = label + " STA E" + std::to_string((i * 7) % 1000) + "*2+100"; break;
-        case 3: line = label + (i % 10 == 3 ? " ADD =" + std::to_string(i) + "=" : " CMPA L" + std::to_string(i / 14 * 5 / 2)); break;
+        case 3:
+            line =
+                label + (i % 10 == 3 ? " ADD =" + std::to_string(i) + "=" : " CMPA L" + std::to_string(i / 14 * 5 / 2));
+            break;
         default: line = label + " ENT1 *+3"; break;
         }
         lines.push_back(line);
@@ -43,7 +46,7 @@ void BM_AssembleProgram(benchmark::State& state)
     TMIXAssembler assembler(source);
     if (!assembler.Assemble() || !assembler.Messages().empty()) {
         state.SkipWithError(("the generated program does not assemble cleanly: " +
-                             (assembler.Messages().empty() ? std::string() : assembler.Messages().front()))
+            (assembler.Messages().empty() ? std::string() : assembler.Messages().front()))
                                 .c_str());
         return;
     }

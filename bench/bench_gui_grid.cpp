@@ -44,10 +44,7 @@ void HighlightEvery7th(TSortGrid& G)
     };
 }
 
-void Paint()
-{
-    QCoreApplication::processEvents();
-}
+void Paint() { QCoreApplication::processEvents(); }
 
 void BM_FillAndAutoSizeCol0(benchmark::State& state)
 {

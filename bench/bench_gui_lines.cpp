@@ -98,6 +98,6 @@ void BM_ReaderConsumes(benchmark::State& state)
 }
 BENCHMARK(BM_ReaderConsumes)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -45,11 +45,8 @@ protected:
         case QEvent::ContextMenu:
         case QEvent::InputMethod:
         case QEvent::DragEnter:
-        case QEvent::Drop:
-            FList->Flush();
-            break;
-        default:
-            break;
+        case QEvent::Drop: FList->Flush(); break;
+        default: break;
         }
         return false;
     }
@@ -73,8 +70,7 @@ std::vector<const TTextLineList*>& LiveLists()
 // would cost memory and time for nothing.
 class TOwnEdit {
 public:
-    TOwnEdit(QTextDocument* doc, bool& editing)
-        : FDoc(doc), FEditing(editing), FWasEnabled(doc->isUndoRedoEnabled())
+    TOwnEdit(QTextDocument* doc, bool& editing) : FDoc(doc), FEditing(editing), FWasEnabled(doc->isUndoRedoEnabled())
     {
         FEditing = true;
         FDoc->setUndoRedoEnabled(false);
@@ -91,10 +87,9 @@ private:
     bool FWasEnabled;
 };
 
-}  // namespace
+} // namespace
 
-TTextLineList::TTextLineList(QPlainTextEdit* edit)
-    : FEdit(edit), FFlusher(std::make_unique<TLineFlusher>(this))
+TTextLineList::TTextLineList(QPlainTextEdit* edit) : FEdit(edit), FFlusher(std::make_unique<TLineFlusher>(this))
 {
     if (edit)
         FFlusher->Watch(edit);
@@ -193,10 +188,7 @@ void TTextLineList::RemoveFirst()
     FFlusher->Schedule();
 }
 
-void TTextLineList::Clear()
-{
-    Assign({});
-}
+void TTextLineList::Clear() { Assign({}); }
 
 void TTextLineList::Assign(const std::vector<std::string>& lines)
 {
@@ -250,7 +242,7 @@ QString TTextLineList::FromText(const std::string& s)
     size_t i = 0;
     while (i < s.size() && byte(i) < 0xC4)
         ++i;
-    if (i == s.size())  // the usual case: nothing that ToText could have written
+    if (i == s.size()) // the usual case: nothing that ToText could have written
         return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
     QString out = QString::fromLatin1(s.data(), static_cast<qsizetype>(i));
     while (i < s.size()) {

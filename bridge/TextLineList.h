@@ -26,7 +26,7 @@ class TLineFlusher;
 // stay read: the new text is what comes next.
 class TTextLineList : public TMIXLineList {
 public:
-    explicit TTextLineList(QPlainTextEdit* edit);  // not owned; may die first
+    explicit TTextLineList(QPlainTextEdit* edit); // not owned; may die first
     ~TTextLineList() override;
 
     int Count() const override;

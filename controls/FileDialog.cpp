@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-TFileDialog::TFileDialog(TFileDialogKind kind, QObject* owner) : QObject(owner), FKind(kind) {}
+TFileDialog::TFileDialog(TFileDialogKind kind, QObject* owner) : QObject(owner), FKind(kind) { }
 
 QString TFileDialog::QtFilter(const QString& filter)
 {
@@ -14,7 +14,7 @@ QString TFileDialog::QtFilter(const QString& filter)
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString& p : patterns) {
             p = p.trimmed();
-            if (p == QLatin1String("*.*"))  // every file, with or without a dot
+            if (p == QLatin1String("*.*")) // every file, with or without a dot
                 p = QStringLiteral("*");
         }
         // Qt reads the patterns from the parentheses at the end of the text.

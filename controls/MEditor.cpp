@@ -10,7 +10,7 @@
 #include <QTextBlock>
 #include <stdexcept>
 
-TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this) {}
+TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this) { }
 
 QString TMEditor::DisplayName() const
 {
@@ -22,15 +22,14 @@ int TMEditor::QueryClose(bool AllowCancel)
     if (!Modified())
         return mrYes;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"),
-                    QStringLiteral("Do you want to close %1 without saving changes?").arg(DisplayName()),
-                    AllowCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                                : QMessageBox::Yes | QMessageBox::No,
-                    this);
+        QStringLiteral("Do you want to close %1 without saving changes?").arg(DisplayName()),
+        AllowCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No,
+        this);
     box.setDefaultButton(AllowCancel ? QMessageBox::Yes : QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return mrYes;
     case QMessageBox::No: return mrNo;
-    default: return AllowCancel ? mrCancel : mrNo;  // closed without a choice: keep the text
+    default: return AllowCancel ? mrCancel : mrNo; // closed without a choice: keep the text
     }
 }
 
@@ -62,7 +61,7 @@ bool TMEditor::OpenFile(const QString& name)
         LoadFrom(name);
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QStringLiteral("Error"),
-                              QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
+            QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
         return false;
     }
     if (FRecentFiles)
@@ -91,7 +90,7 @@ int TMEditor::SaveFile(bool SaveAs)
         SaveTo(FFileName);
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QStringLiteral("Error"),
-                              QStringLiteral("Unable to save %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
+            QStringLiteral("Unable to save %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
         return mrNo;
     }
     if (newName && FRecentFiles)
@@ -167,15 +166,9 @@ QByteArray TMEditor::FileText() const
     return bytes;
 }
 
-bool TMEditor::CanCut() const
-{
-    return textCursor().hasSelection() && !isReadOnly();
-}
+bool TMEditor::CanCut() const { return textCursor().hasSelection() && !isReadOnly(); }
 
-bool TMEditor::CanCopy() const
-{
-    return textCursor().hasSelection();
-}
+bool TMEditor::CanCopy() const { return textCursor().hasSelection(); }
 
 bool TMEditor::CanPaste() const
 {
@@ -233,7 +226,7 @@ void TMEditor::keyPressEvent(QKeyEvent* e)
         return;
     }
     QKeyEvent cased(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                    e->nativeModifiers(), text, e->isAutoRepeat(), static_cast<quint16>(e->count()));
+        e->nativeModifiers(), text, e->isAutoRepeat(), static_cast<quint16>(e->count()));
     QPlainTextEdit::keyPressEvent(&cased);
     e->setAccepted(cased.isAccepted());
 }

@@ -36,15 +36,9 @@ double TNumEdit::Value()
     return v;
 }
 
-void TNumEdit::SetValue(double Value)
-{
-    ShowNumber(Value);
-}
+void TNumEdit::SetValue(double Value) { ShowNumber(Value); }
 
-int TNumEdit::IntValue()
-{
-    return FloatToInt(Value(), FRoundInt);
-}
+int TNumEdit::IntValue() { return FloatToInt(Value(), FRoundInt); }
 
 void TNumEdit::SetMinValue(double Value)
 {

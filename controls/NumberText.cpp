@@ -20,10 +20,16 @@ bool TryTextToFloat(const QString& Text, double& Value)
     if (q != end && (*q == '+' || *q == '-'))
         ++q;
     int digits = 0;
-    while (q != end && *q >= '0' && *q <= '9') { ++q; ++digits; }
+    while (q != end && *q >= '0' && *q <= '9') {
+        ++q;
+        ++digits;
+    }
     if (q != end && *q == '.') {
         ++q;
-        while (q != end && *q >= '0' && *q <= '9') { ++q; ++digits; }
+        while (q != end && *q >= '0' && *q <= '9') {
+            ++q;
+            ++digits;
+        }
     }
     if (digits == 0)
         return false;
@@ -32,7 +38,10 @@ bool TryTextToFloat(const QString& Text, double& Value)
         if (q != end && (*q == '+' || *q == '-'))
             ++q;
         int expDigits = 0;
-        while (q != end && *q >= '0' && *q <= '9') { ++q; ++expDigits; }
+        while (q != end && *q >= '0' && *q <= '9') {
+            ++q;
+            ++expDigits;
+        }
         if (expDigits == 0)
             return false;
     }

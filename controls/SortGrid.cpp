@@ -19,7 +19,8 @@ TSortGrid::TSortGrid(QWidget* Parent) : QAbstractScrollArea(Parent)
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
             if (bar->pageStep() != 0)
                 return;
-            const int page = bar == verticalScrollBar() ? std::max(1, VisibleRowCount()) : std::max(1, VisibleColCount());
+            const int page =
+                bar == verticalScrollBar() ? std::max(1, VisibleRowCount()) : std::max(1, VisibleColCount());
             if (action == QAbstractSlider::SliderPageStepAdd)
                 bar->setSliderPosition(bar->sliderPosition() + page);
             else if (action == QAbstractSlider::SliderPageStepSub)
@@ -121,10 +122,7 @@ void TSortGrid::SetDefaultRowHeight(int Value)
         OnRowHeightsChanged(this);
 }
 
-int TSortGrid::ColWidths(int Col) const
-{
-    return Col >= 0 && Col < FColCount ? FColWidths[Col] : 0;
-}
+int TSortGrid::ColWidths(int Col) const { return Col >= 0 && Col < FColCount ? FColWidths[Col] : 0; }
 
 void TSortGrid::SetColWidths(int Col, int Value)
 {
@@ -136,10 +134,7 @@ void TSortGrid::SetColWidths(int Col, int Value)
         OnColumnWidthsChanged(this);
 }
 
-int TSortGrid::RowHeights(int Row) const
-{
-    return Row >= 0 && Row < FRowCount ? FRowHeights[Row] : 0;
-}
+int TSortGrid::RowHeights(int Row) const { return Row >= 0 && Row < FRowCount ? FRowHeights[Row] : 0; }
 
 void TSortGrid::SetRowHeights(int Row, int Value)
 {
@@ -206,8 +201,8 @@ void TSortGrid::SetItems(const QStringList& Value)
 
 TGridRect TSortGrid::Selection() const
 {
-    TGridRect r{std::min(FAnchorCol, FCurrentCol), std::min(FAnchorRow, FCurrentRow),
-                std::max(FAnchorCol, FCurrentCol), std::max(FAnchorRow, FCurrentRow)};
+    TGridRect r{std::min(FAnchorCol, FCurrentCol), std::min(FAnchorRow, FCurrentRow), std::max(FAnchorCol, FCurrentCol),
+        std::max(FAnchorRow, FCurrentRow)};
     if (FOptions & goRowSelect) {
         r.Left = std::min(FFixedCols, FColCount - 1);
         r.Right = FColCount - 1;

@@ -26,10 +26,21 @@ enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = int;
 
 enum TGridOption {
-    goFixedVertLine = 1 << 0, goFixedHorzLine = 1 << 1, goVertLine = 1 << 2, goHorzLine = 1 << 3,
-    goRangeSelect = 1 << 4, goDrawFocusSelected = 1 << 5, goRowSizing = 1 << 6, goColSizing = 1 << 7,
-    goRowMoving = 1 << 8, goColMoving = 1 << 9, goEditing = 1 << 10, goTabs = 1 << 11,
-    goRowSelect = 1 << 12, goAlwaysShowEditor = 1 << 13, goThumbTracking = 1 << 14,
+    goFixedVertLine = 1 << 0,
+    goFixedHorzLine = 1 << 1,
+    goVertLine = 1 << 2,
+    goHorzLine = 1 << 3,
+    goRangeSelect = 1 << 4,
+    goDrawFocusSelected = 1 << 5,
+    goRowSizing = 1 << 6,
+    goColSizing = 1 << 7,
+    goRowMoving = 1 << 8,
+    goColMoving = 1 << 9,
+    goEditing = 1 << 10,
+    goTabs = 1 << 11,
+    goRowSelect = 1 << 12,
+    goAlwaysShowEditor = 1 << 13,
+    goThumbTracking = 1 << 14,
 };
 using TGridOptions = int;
 constexpr TGridOptions DefaultGridOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
@@ -45,9 +56,9 @@ struct TGridRect {
 // Filled with the cell's defaults before each call of OnGetCellFormat; a handler changes
 // the drawing by changing these.
 struct TFormatOptions {
-    QBrush Brush;       // Brush.color() is the cell background
+    QBrush Brush; // Brush.color() is the cell background
     QFont Font;
-    QColor FontColor;   // colour of the text
+    QColor FontColor; // colour of the text
     TAlignment AlignmentHorz = taLeftJustify;
     TVertAlignment AlignmentVert = taTopJustify;
     TCellBevelStyle Bevel = cbNone;
@@ -90,23 +101,51 @@ public:
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool DefaultDrawing() const { return FDefaultDrawing; }
-    void SetDefaultDrawing(bool Value) { FDefaultDrawing = Value; viewport()->update(); }
+    void SetDefaultDrawing(bool Value)
+    {
+        FDefaultDrawing = Value;
+        viewport()->update();
+    }
     QColor Color() const { return FColor; }
-    void SetColor(const QColor& Value) { FColor = Value; viewport()->update(); }
+    void SetColor(const QColor& Value)
+    {
+        FColor = Value;
+        viewport()->update();
+    }
     QColor FixedColor() const { return FFixedColor; }
-    void SetFixedColor(const QColor& Value) { FFixedColor = Value; viewport()->update(); }
+    void SetFixedColor(const QColor& Value)
+    {
+        FFixedColor = Value;
+        viewport()->update();
+    }
 
     // --- the grid's own properties
     TAlignment AlignmentHorz() const { return FAlignmentHorz; }
-    void SetAlignmentHorz(TAlignment Value) { FAlignmentHorz = Value; viewport()->update(); }
+    void SetAlignmentHorz(TAlignment Value)
+    {
+        FAlignmentHorz = Value;
+        viewport()->update();
+    }
     TVertAlignment AlignmentVert() const { return FAlignmentVert; }
-    void SetAlignmentVert(TVertAlignment Value) { FAlignmentVert = Value; viewport()->update(); }
+    void SetAlignmentVert(TVertAlignment Value)
+    {
+        FAlignmentVert = Value;
+        viewport()->update();
+    }
     bool ClickSorting() const { return FClickSorting; }
     void SetClickSorting(bool Value) { FClickSorting = Value; }
     TCellBevelStyle BevelStyle() const { return FBevelStyle; }
-    void SetBevelStyle(TCellBevelStyle Value) { FBevelStyle = Value; viewport()->update(); }
+    void SetBevelStyle(TCellBevelStyle Value)
+    {
+        FBevelStyle = Value;
+        viewport()->update();
+    }
     bool ProportionalScrollBars() const { return FProportionalScrollBars; }
-    void SetProportionalScrollBars(bool Value) { FProportionalScrollBars = Value; UpdateScrollBars(); }
+    void SetProportionalScrollBars(bool Value)
+    {
+        FProportionalScrollBars = Value;
+        UpdateScrollBars();
+    }
     bool ExtendedKeys() const { return FExtendedKeys; }
     void SetExtendedKeys(bool Value) { FExtendedKeys = Value; }
     const QStringList& Items() const { return FItems; }
@@ -220,7 +259,7 @@ private:
     int LastVisibleCol() const;
     int MaxTopRow() const;
     int MaxLeftCol() const;
-    int RowTop(int Row) const;  // viewport y of a row in view, -1 when out of view
+    int RowTop(int Row) const; // viewport y of a row in view, -1 when out of view
     int ColLeft(int Col) const;
     int FixedHeight() const;
     int FixedWidth() const;
@@ -272,14 +311,14 @@ private:
     int FCurrentCol = 1, FCurrentRow = 1, FAnchorCol = 1, FAnchorRow = 1;
     int FTopRow = 1, FLeftCol = 1;
     bool FSettingScroll = false;
-    bool FSelecting = false;       // left button held over the cells
+    bool FSelecting = false; // left button held over the cells
     int FSizingCol = -1, FSizingStart = 0, FSizingWidth = 0;
 
     std::vector<TSortEntry> FOrderList; // the last sort, for RestoreOrder
 
     QLineEdit* FEditor = nullptr;
     bool FEditorShown = false;
-    bool FInside = false;          // the grid or its editor holds the focus
+    bool FInside = false; // the grid or its editor holds the focus
     int FRememberedCol = -1, FRememberedRow = -1;
     QString FRememberedText;
     bool FEditChanged = false, FRememberedEditChanged = false;

@@ -10,10 +10,7 @@
 
 // ---------------------------------------------------------------- in-place editor
 
-bool TSortGrid::EditorMode() const
-{
-    return FEditorShown;
-}
+bool TSortGrid::EditorMode() const { return FEditorShown; }
 
 void TSortGrid::SetEditorMode(bool Value)
 {
@@ -88,18 +85,16 @@ bool TSortGrid::eventFilter(QObject* Watched, QEvent* Event)
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            keyPressEvent(key);
-            return true;
+        case Qt::Key_PageDown: keyPressEvent(key); return true;
         case Qt::Key_Escape:
             // Escape takes back the typing since the editor opened.
-            FEditor->setText(FRememberedCol == FCurrentCol && FRememberedRow == FCurrentRow ? FRememberedText : FEditor->text());
+            FEditor->setText(
+                FRememberedCol == FCurrentCol && FRememberedRow == FCurrentRow ? FRememberedText : FEditor->text());
             EditorTextEdited(FEditor->text());
             if (!(FOptions & goAlwaysShowEditor))
                 HideEditor();
             return true;
-        default:
-            break;
+        default: break;
         }
     } else if (Event->type() == QEvent::FocusOut) {
         auto* focus = static_cast<QFocusEvent*>(Event);
@@ -193,26 +188,42 @@ void TSortGrid::keyPressEvent(QKeyEvent* Event)
     case Qt::Key_PageUp: row -= std::max(1, VisibleRowCount()); break;
     case Qt::Key_PageDown: row += std::max(1, VisibleRowCount()); break;
     case Qt::Key_Left:
-        if (rowSelect) { SetLeftCol(FLeftCol - 1); return; }
+        if (rowSelect) {
+            SetLeftCol(FLeftCol - 1);
+            return;
+        }
         col -= 1;
         break;
     case Qt::Key_Right:
-        if (rowSelect) { SetLeftCol(FLeftCol + 1); return; }
+        if (rowSelect) {
+            SetLeftCol(FLeftCol + 1);
+            return;
+        }
         col += 1;
         break;
     case Qt::Key_Home:
-        if (ctrl || rowSelect) row = FFixedRows;
-        if (!rowSelect) col = FFixedCols;
+        if (ctrl || rowSelect)
+            row = FFixedRows;
+        if (!rowSelect)
+            col = FFixedCols;
         break;
     case Qt::Key_End:
-        if (ctrl || rowSelect) row = FRowCount - 1;
-        if (!rowSelect) col = FColCount - 1;
+        if (ctrl || rowSelect)
+            row = FRowCount - 1;
+        if (!rowSelect)
+            col = FColCount - 1;
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (!(FOptions & goTabs)) { move = false; break; }
+        if (!(FOptions & goTabs)) {
+            move = false;
+            break;
+        }
         if (key == Qt::Key_Backtab || shift) {
-            if (--col < FFixedCols) { col = FColCount - 1; --row; }
+            if (--col < FFixedCols) {
+                col = FColCount - 1;
+                --row;
+            }
         } else if (++col >= FColCount) {
             col = FFixedCols;
             ++row;
@@ -220,8 +231,7 @@ void TSortGrid::keyPressEvent(QKeyEvent* Event)
         if (row < FFixedRows || row >= FRowCount)
             return;
         break;
-    default:
-        move = false;
+    default: move = false;
     }
     if (move) {
         const bool stretch = shift && key != Qt::Key_Tab && key != Qt::Key_Backtab;

@@ -23,10 +23,7 @@ int VertTextOffset(TVertAlignment Align, int CellHeight, int TextHeight)
     }
 }
 
-QStringList SplitCells(const QString& Line, QChar Delimiter)
-{
-    return Line.split(Delimiter, Qt::KeepEmptyParts);
-}
+QStringList SplitCells(const QString& Line, QChar Delimiter) { return Line.split(Delimiter, Qt::KeepEmptyParts); }
 
 int ProportionalPage(int VisibleLines, int FixedLines, int LineCount, int RangeMin, int RangeMax)
 {
@@ -49,8 +46,7 @@ int CompareCellTexts(const QString& A, const QString& B, const TSortOptions& Opt
             return 0;
         return a < b ? -1 : a > b ? 1 : 0;
     }
-    case sortCustom:
-        return Options.CompareProc ? Options.CompareProc(A, B) : 0;
+    case sortCustom: return Options.CompareProc ? Options.CompareProc(A, B) : 0;
     default: {
         const int c = QString::compare(A, B, Qt::CaseSensitive);
         return c < 0 ? -1 : c > 0 ? 1 : 0;

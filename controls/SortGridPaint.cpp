@@ -45,8 +45,7 @@ void TSortGrid::GetCellFormat(int Col, int Row, TGridDrawState State, TFormatOpt
         Format.HilightColor = pal.color(QPalette::Dark);
         Format.ShadowColor = pal.color(QPalette::Light);
         break;
-    default:
-        Format.HilightColor = Format.ShadowColor = pal.color(QPalette::Base);
+    default: Format.HilightColor = Format.ShadowColor = pal.color(QPalette::Base);
     }
     Format.HideText = false;
     if (OnGetCellFormat)

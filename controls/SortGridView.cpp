@@ -6,25 +6,13 @@
 
 // ---------------------------------------------------------------- geometry
 
-int TSortGrid::LineWidthV() const
-{
-    return FOptions & (goVertLine | goFixedVertLine) ? FGridLineWidth : 0;
-}
+int TSortGrid::LineWidthV() const { return FOptions & (goVertLine | goFixedVertLine) ? FGridLineWidth : 0; }
 
-int TSortGrid::LineWidthH() const
-{
-    return FOptions & (goHorzLine | goFixedHorzLine) ? FGridLineWidth : 0;
-}
+int TSortGrid::LineWidthH() const { return FOptions & (goHorzLine | goFixedHorzLine) ? FGridLineWidth : 0; }
 
-TGridAxis TSortGrid::RowAxis() const
-{
-    return {FRowHeights, FFixedRows, FTopRow, LineWidthH(), viewport()->height()};
-}
+TGridAxis TSortGrid::RowAxis() const { return {FRowHeights, FFixedRows, FTopRow, LineWidthH(), viewport()->height()}; }
 
-TGridAxis TSortGrid::ColAxis() const
-{
-    return {FColWidths, FFixedCols, FLeftCol, LineWidthV(), viewport()->width()};
-}
+TGridAxis TSortGrid::ColAxis() const { return {FColWidths, FFixedCols, FLeftCol, LineWidthV(), viewport()->width()}; }
 
 int TSortGrid::FixedHeight() const { return RowAxis().FixedExtent(); }
 int TSortGrid::FixedWidth() const { return ColAxis().FixedExtent(); }
@@ -104,12 +92,16 @@ void TSortGrid::UpdateScrollBars()
     v->setRange(std::min(FFixedRows, FRowCount - 1), MaxTopRow());
     v->setValue(FTopRow);
     v->setSingleStep(1);
-    v->setPageStep(FProportionalScrollBars ? ProportionalPage(VisibleRowCount(), FFixedRows, FRowCount, v->minimum(), v->maximum()) : 0);
+    v->setPageStep(FProportionalScrollBars
+            ? ProportionalPage(VisibleRowCount(), FFixedRows, FRowCount, v->minimum(), v->maximum())
+            : 0);
     QScrollBar* h = horizontalScrollBar();
     h->setRange(std::min(FFixedCols, FColCount - 1), MaxLeftCol());
     h->setValue(FLeftCol);
     h->setSingleStep(1);
-    h->setPageStep(FProportionalScrollBars ? ProportionalPage(VisibleColCount(), FFixedCols, FColCount, h->minimum(), h->maximum()) : 0);
+    h->setPageStep(FProportionalScrollBars
+            ? ProportionalPage(VisibleColCount(), FFixedCols, FColCount, h->minimum(), h->maximum())
+            : 0);
     FSettingScroll = false;
 }
 

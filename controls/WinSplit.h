@@ -36,8 +36,8 @@ public:
     void SetThickness(int v);
 
     std::function<void(QObject* Sender)> OnBeginSplit;
-    std::function<void(QObject* Sender)> OnMoveSplit;  // before the line moves
-    std::function<void(QObject* Sender)> OnEndSplit;   // after the target was resized
+    std::function<void(QObject* Sender)> OnMoveSplit; // before the line moves
+    std::function<void(QObject* Sender)> OnEndSplit;  // after the target was resized
 
     TAlign Align() const { return FAlign; }
     // Vertical: the target is at the left or right; horizontal: top or bottom.

@@ -16,10 +16,7 @@ void ShowWordInRow(TSortGrid* Grid, int Col, int Row, const TMIXWord& Word)
         Grid->SetCells(Col + i, Row, QString::number((bits >> (6 * (5 - i))) & 63));
 }
 
-bool IsPaletteDepth(int Depth)
-{
-    return Depth > 0 && Depth <= 8;
-}
+bool IsPaletteDepth(int Depth) { return Depth > 0 && Depth <= 8; }
 
 void ChooseHighlightColors(int Depth)
 {
@@ -27,7 +24,4 @@ void ChooseHighlightColors(int Depth)
         UsePaletteColors();
 }
 
-void ChooseHighlightColors()
-{
-    ChooseHighlightColors(QPixmap::defaultDepth());
-}
+void ChooseHighlightColors() { ChooseHighlightColors(QPixmap::defaultDepth()); }

@@ -27,10 +27,7 @@ const char* const RunUsage =
 
 namespace {
 
-[[noreturn]] void Usage(const std::string& reason)
-{
-    throw TUsageError{reason};
-}
+[[noreturn]] void Usage(const std::string& reason) { throw TUsageError{reason}; }
 
 int64_t ParseCount(const std::string& option, const std::string& text, int64_t max)
 {
@@ -150,8 +147,7 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
             Usage("unknown option '" + arg + "'");
     }
     std::sort(options.DumpCells.begin(), options.DumpCells.end());
-    options.DumpCells.erase(std::unique(options.DumpCells.begin(), options.DumpCells.end()),
-                            options.DumpCells.end());
+    options.DumpCells.erase(std::unique(options.DumpCells.begin(), options.DumpCells.end()), options.DumpCells.end());
     if (!options.Help && !sourceSeen)
         Usage("no SOURCE given");
     return options;

@@ -75,8 +75,7 @@ int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limi
             if (limit >= 0) {
                 const std::int64_t left = limit - machine.Instructions();
                 if (left <= 0) {
-                    std::fprintf(stderr, "Stopped: instruction limit of %lld reached\n",
-                                 static_cast<long long>(limit));
+                    std::fprintf(stderr, "Stopped: instruction limit of %lld reached\n", static_cast<long long>(limit));
                     return reOtherEnd;
                 }
                 count = std::min(count, left);
@@ -102,8 +101,7 @@ void PrintStats(TMIXMachine& machine)
     std::fprintf(stderr, "Cycles: %lld\n", static_cast<long long>(machine.Cycles()));
     std::fprintf(stderr, "Elapsed time: %s\n", DurationText(machine.ElapsedTime()).c_str());
     if (seconds > 0)
-        std::fprintf(stderr, "Instructions per second: %.0f\n",
-                     static_cast<double>(machine.Instructions()) / seconds);
+        std::fprintf(stderr, "Instructions per second: %.0f\n", static_cast<double>(machine.Instructions()) / seconds);
     else
         std::fprintf(stderr, "Instructions per second: n/a\n");
 }

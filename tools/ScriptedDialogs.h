@@ -11,7 +11,8 @@ public:
     enum TEvent { evNone, evConfirm, evInvalidLocation, evHalt };
 
     TScriptedDialogs(TMIXHaltAnswer haltAnswer, bool runUnassembled)
-        : FHaltAnswer(haltAnswer), FRunUnassembled(runUnassembled) {}
+        : FHaltAnswer(haltAnswer), FRunUnassembled(runUnassembled)
+    { }
 
     bool ConfirmNonASM(int Address, const std::string&) override
     {

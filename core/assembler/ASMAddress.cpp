@@ -12,13 +12,20 @@ enum class TOperator { Add, Subtract, Multiply, Divide, Fraction, Field };
 
 bool ToOperator(const std::string& token, TOperator& op)
 {
-    if (token == "+") op = TOperator::Add;
-    else if (token == "-") op = TOperator::Subtract;
-    else if (token == "*") op = TOperator::Multiply;
-    else if (token == "/") op = TOperator::Divide;
-    else if (token == "//") op = TOperator::Fraction;
-    else if (token == ":") op = TOperator::Field;
-    else return false;
+    if (token == "+")
+        op = TOperator::Add;
+    else if (token == "-")
+        op = TOperator::Subtract;
+    else if (token == "*")
+        op = TOperator::Multiply;
+    else if (token == "/")
+        op = TOperator::Divide;
+    else if (token == "//")
+        op = TOperator::Fraction;
+    else if (token == ":")
+        op = TOperator::Field;
+    else
+        return false;
     return true;
 }
 
@@ -40,10 +47,7 @@ std::string AddressFitWarning(int address)
     return {};
 }
 
-void TASMAddress::Warn(const std::string& message)
-{
-    FAssembler.AddWarning(FAssembler.CurrentLine(), message);
-}
+void TASMAddress::Warn(const std::string& message) { FAssembler.AddWarning(FAssembler.CurrentLine(), message); }
 
 void TASMAddress::Fail(const std::string& message) { FAssembler.CompileError(message); }
 
@@ -167,13 +171,16 @@ int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
             const std::int64_t v = FAssembler.EvaluateTerm(token, allowFuture);
             switch (pending) {
             case TOperator::Add:
-                if (__builtin_add_overflow(acc, v, &acc)) overflow();
+                if (__builtin_add_overflow(acc, v, &acc))
+                    overflow();
                 break;
             case TOperator::Subtract:
-                if (__builtin_sub_overflow(acc, v, &acc)) overflow();
+                if (__builtin_sub_overflow(acc, v, &acc))
+                    overflow();
                 break;
             case TOperator::Multiply:
-                if (__builtin_mul_overflow(acc, v, &acc)) overflow();
+                if (__builtin_mul_overflow(acc, v, &acc))
+                    overflow();
                 break;
             case TOperator::Divide:
             case TOperator::Fraction:

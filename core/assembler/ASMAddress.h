@@ -18,7 +18,7 @@ std::string AddressFitWarning(int address);
 // EvaluateTerm. Every failure raises EMIXCompileError through the assembler.
 class TASMAddress {
 public:
-    explicit TASMAddress(TMIXAssembler& assembler) : FAssembler(assembler) {}
+    explicit TASMAddress(TMIXAssembler& assembler) : FAssembler(assembler) { }
 
     // Fills word for the operation opToken (an instruction or pseudo-operation).
     // For an instruction the word already holds C in byte 5 and the default F

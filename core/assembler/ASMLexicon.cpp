@@ -39,10 +39,7 @@ void TASMTokenList::Clear()
     FItems.clear();
 }
 
-TASMLexicon::TASMLexicon()
-{
-    Reset(true);
-}
+TASMLexicon::TASMLexicon() { Reset(true); }
 
 void TASMLexicon::Reset(bool full)
 {
@@ -83,8 +80,8 @@ TASMToken* TASMLexicon::AddPseudoOp(const std::string& name)
     return token;
 }
 
-TASMToken* TASMLexicon::AddInstruction(const std::string& name, int C, int F, bool fieldSelectsOp, int cycles,
-                                       bool fieldIsRange)
+TASMToken* TASMLexicon::AddInstruction(
+    const std::string& name, int C, int F, bool fieldSelectsOp, int cycles, bool fieldIsRange)
 {
     TASMToken* token = FindOrAdd(name);
     token->SetKind(tkInstruction);

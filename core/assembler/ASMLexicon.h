@@ -50,7 +50,8 @@ public:
     void Reset(bool full);
 
     TASMToken* AddPseudoOp(const std::string& name);
-    TASMToken* AddInstruction(const std::string& name, int C, int F, bool fieldSelectsOp, int cycles, bool fieldIsRange);
+    TASMToken* AddInstruction(
+        const std::string& name, int C, int F, bool fieldSelectsOp, int cycles, bool fieldIsRange);
     // nullptr for an empty name; leaves Pending as it was.
     TASMToken* AddSymbol(const std::string& name, std::int64_t value);
     TASMToken* Find(const std::string& name) const { return FTokens.Find(name); }

@@ -26,10 +26,8 @@ std::string TASMParser::ReadWValuePart()
     case '(':
         // A field part ends before the comma of the next part.
         return ReadUntil(", ");
-    case ',':
-        return ReadIPart();
-    default:
-        return ReadAPart();
+    case ',': return ReadIPart();
+    default: return ReadAPart();
     }
 }
 

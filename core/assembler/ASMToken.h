@@ -12,7 +12,7 @@ enum TASMTokenKind : std::uint8_t {
 // One entry of the lexicon: a mnemonic, a pseudo-operation or a user symbol.
 class TASMToken {
 public:
-    explicit TASMToken(std::string name) : FName(std::move(name)) {}
+    explicit TASMToken(std::string name) : FName(std::move(name)) { }
     TASMToken(const TASMToken&) = delete;
     TASMToken& operator=(const TASMToken&) = delete;
 

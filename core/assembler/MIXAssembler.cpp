@@ -43,12 +43,9 @@ bool IsLiteralName(const std::string& name, int count)
 } // namespace
 
 TMIXAssembler::TMIXAssembler(const TMIXLineList& source)
-    : FSource(source),
-      FProgram(std::make_unique<TMIXProgram>()),
-      FLexicon(std::make_unique<TASMLexicon>()),
+    : FSource(source), FProgram(std::make_unique<TMIXProgram>()), FLexicon(std::make_unique<TASMLexicon>()),
       FAddressEvaluator(std::make_unique<TASMAddress>(*this))
-{
-}
+{ }
 
 TMIXAssembler::~TMIXAssembler() = default;
 
@@ -160,8 +157,7 @@ int TMIXAssembler::EvaluateTerm(const std::string& token, bool allowFuture)
     TASMToken* entry = FLexicon->Find(token);
     // A local forward name whose chain was closed denotes the next digit-H
     // line again: the old value is never returned as a definition.
-    const bool restart =
-        entry && entry->Kind() == tkSymbol && !entry->Pending() && IsLocalSymbol(token, 'F');
+    const bool restart = entry && entry->Kind() == tkSymbol && !entry->Pending() && IsLocalSymbol(token, 'F');
     if (entry && !restart) {
         if (entry->Kind() != tkSymbol)
             CompileError("Symbol " + token + " is an operator or pseudo-operator");
@@ -268,9 +264,8 @@ void TMIXAssembler::UseLiteral(int j)
     char name[32];
     std::snprintf(name, sizeof name, "LITCON%4.4d", FLiteralCounter++);
     AppendWork(std::string(name) + "\tCON\t" + FAddressField.substr(1, FAddressField.size() - 2),
-               FLineMap[static_cast<size_t>(j)]);
-    FWork[static_cast<size_t>(j)] =
-        FLocationField + "\t" + FOperationField + "\t" + FAddressField + " ;" + name;
+        FLineMap[static_cast<size_t>(j)]);
+    FWork[static_cast<size_t>(j)] = FLocationField + "\t" + FOperationField + "\t" + FAddressField + " ;" + name;
     FAddressField = name;
 }
 
@@ -285,7 +280,7 @@ void TMIXAssembler::Place(int j, const TMIXWord& w)
     CheckLocationCounter();
     if (const TMIXInstruction* there = FProgram->Instructions().AtAddress(FLocationCounter))
         CompileError("Instruction at source line " + std::to_string(SourceLineNumber(there->SourceLine())) +
-                     " is already assembled at " + std::to_string(FLocationCounter));
+            " is already assembled at " + std::to_string(FLocationCounter));
     FProgram->Instructions().Add(std::make_unique<TMIXInstruction>(j, w, FLocationCounter));
     FPlaced = true;
 }

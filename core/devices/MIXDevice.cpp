@@ -12,25 +12,15 @@ namespace {
 // Words per record, by unit 16 to 20.
 constexpr int BlockSizes[] = {16, 16, 24, 14, 14};
 
-bool IsValidUnit(int unit)
-{
-    return unit >= TMIXDevice::FirstUnit && unit <= TMIXDevice::LastUnit;
-}
+bool IsValidUnit(int unit) { return unit >= TMIXDevice::FirstUnit && unit <= TMIXDevice::LastUnit; }
 
-bool IsInputUnit(int unit)
-{
-    return unit == 16 || unit == 19 || unit == 20;
-}
+bool IsInputUnit(int unit) { return unit == 16 || unit == 19 || unit == 20; }
 
-[[noreturn]] void Fail(const std::string& message)
-{
-    throw EMIXRTError(message);
-}
+[[noreturn]] void Fail(const std::string& message) { throw EMIXRTError(message); }
 
 } // namespace
 
-TMIXDevice::TMIXDevice(TMIXMemory& memory, int unitNumber)
-    : FMemory(memory), FUnitNumber(unitNumber), FBlockSize(0)
+TMIXDevice::TMIXDevice(TMIXMemory& memory, int unitNumber) : FMemory(memory), FUnitNumber(unitNumber), FBlockSize(0)
 {
     if (!IsValidUnit(unitNumber))
         Fail(std::to_string(unitNumber) + " is not a valid MIX device");
@@ -124,8 +114,7 @@ void TMIXDevice::Control(int m)
     else if (m == 0 && IsInput())
         Rewind();
     else
-        Fail("IOC command " + std::to_string(m) + " not supported for device " +
-             std::to_string(FUnitNumber));
+        Fail("IOC command " + std::to_string(m) + " not supported for device " + std::to_string(FUnitNumber));
     FBusyCount = FBlockSize;
 }
 
@@ -141,10 +130,7 @@ void TMIXDevice::Rewind()
     FUndoBuffer->Clear();
 }
 
-bool TMIXDevice::HasUndo() const
-{
-    return FData != nullptr && FUndoBuffer && FUndoBuffer->Count() > 0;
-}
+bool TMIXDevice::HasUndo() const { return FData != nullptr && FUndoBuffer && FUndoBuffer->Count() > 0; }
 
 void TMIXDevice::ResetData()
 {

@@ -7,16 +7,15 @@
 #include <iterator>
 #include <string>
 
-TMIXMachine::TMIXMachine()
-    : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::make_unique<TMIXMemory>())
+TMIXMachine::TMIXMachine() : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::make_unique<TMIXMemory>())
 {
     for (int unit = FirstUnit; unit <= LastUnit; ++unit)
         SetDevice(unit, std::make_unique<TMIXDevice>(*FMemory, unit));
     FLexicon = std::make_unique<TASMLexicon>();
 
     TMIXCPU& cpu = *FCPU;
-    TMIXWord* registers[] = {&cpu.A(), &cpu.I(1), &cpu.I(2), &cpu.I(3), &cpu.I(4),
-                             &cpu.I(5), &cpu.I(6), &cpu.X(), &cpu.J()};
+    TMIXWord* registers[] = {
+        &cpu.A(), &cpu.I(1), &cpu.I(2), &cpu.I(3), &cpu.I(4), &cpu.I(5), &cpu.I(6), &cpu.X(), &cpu.J()};
     std::copy(std::begin(registers), std::end(registers), FRegisters);
     // The opcode table answers once for every (C, F); Execute reads the answer.
     for (int C = 0; C < 64; ++C)

@@ -34,10 +34,7 @@ void SetSigned(TMIXWord& word, std::int64_t v, bool negativeZero)
     throw EMIXRTError("Address M (after indexing) will not fit into two bytes: " + std::to_string(M));
 }
 
-[[noreturn]] void UnknownInstruction()
-{
-    throw EMIXRTError("Unable to get cycle count for unknown instruction");
-}
+[[noreturn]] void UnknownInstruction() { throw EMIXRTError("Unable to get cycle count for unknown instruction"); }
 
 // The sum or difference of A's value and an operand, with overflow.
 void AddToA(TMIXCPU& cpu, std::int64_t r)
@@ -76,9 +73,10 @@ bool TMIXMachine::StepOnce()
     if (cell.SourceLine() == -1 && FConfirmNonASM) [[unlikely]] {
         int address = cell.Address();
         TDialogPause pause(*this);
-        execute = FDialogs && FDialogs->ConfirmNonASM(
-            address, "The location counter references an instruction at address " + std::to_string(address) +
-                         " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
+        execute = FDialogs &&
+            FDialogs->ConfirmNonASM(address,
+                "The location counter references an instruction at address " + std::to_string(address) +
+                    " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
     }
     if (execute) {
         Execute(cell);
@@ -99,7 +97,8 @@ bool TMIXMachine::StepOnce()
         FState = msEnded;
         if (FDialogs) {
             TDialogPause pause(*this);
-            FDialogs->InvalidLocation(next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
+            FDialogs->InvalidLocation(
+                next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
         }
         return false;
     }
@@ -204,14 +203,14 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
         else
             Special(F);
         break;
-    case 6:
-        Shift(M, F);
-        break;
-    case 7:
-        Move(M, F);
-        break;
+    case 6: Shift(M, F); break;
+    case 7: Move(M, F); break;
+    // clang-format off
     case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: // LDA..LDX
+    // clang-format on
+    // clang-format off
     case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: { // LDAN..LDXN
+        // clang-format on
         TMIXWord& reg = *FRegisters[(C - 8) & 7];
         std::int64_t v = Operand(M, F);
         if (C >= 16)
@@ -222,7 +221,9 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
             reg.SetBits(SignOf(v < 0)); // the sign alone, bytes zero
         break;
     }
+    // clang-format off
     case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: // STA..STX, STJ
+    // clang-format on
     case 33: { // STZ
         const TMIXWord* reg = C == 33 ? nullptr : FRegisters[C - 24];
         const int d = reg ? reg->Value() : 0;
@@ -233,16 +234,26 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
             target.SetField(F >> 3, F & 7, d);
         break;
     }
+    // clang-format off
     case 34: case 35: case 36: case 37: case 38: // JBUS, IOC, IN, OUT, JRED
+        // clang-format on
         setsLC = InputOutput(C, M, F, address);
         break;
     case 39: { // JMP, JSJ, JOV, JNOV, JL, JE, JG, JGE, JNE, JLE
         bool taken;
         const int ci = cpu.Comparison();
         switch (F) {
+        // clang-format off
         case 0: case 1: taken = true; break;
-        case 2: taken = cpu.Overflow(); cpu.SetOverflow(false); break;
-        case 3: taken = !cpu.Overflow(); cpu.SetOverflow(false); break;
+        // clang-format on
+        case 2:
+            taken = cpu.Overflow();
+            cpu.SetOverflow(false);
+            break;
+        case 3:
+            taken = !cpu.Overflow();
+            cpu.SetOverflow(false);
+            break;
         case 4: taken = ci == Less; break;
         case 5: taken = ci == Equal; break;
         case 6: taken = ci == Greater; break;
@@ -260,7 +271,9 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
         setsLC = true;
         break;
     }
+    // clang-format off
     case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47: { // J?N .. J?O
+        // clang-format on
         const int v = FRegisters[C - 40]->Value();
         bool taken;
         switch (F) {
@@ -281,7 +294,9 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
         setsLC = true;
         break;
     }
+    // clang-format off
     case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55: // INC?, DEC?, ENT?, ENN?
+        // clang-format on
         AddressTransfer(C, M, F, negative);
         break;
     default: // 56..63: CMPA..CMPX, FCMP
@@ -308,7 +323,7 @@ void TMIXMachine::AddressTransfer(int C, int M, int F, bool instructionNegative)
 {
     TMIXWord& reg = *FRegisters[C - 48];
     switch (F) {
-    case 0: // INC
+    case 0:   // INC
     case 1: { // DEC
         const std::int64_t r = std::int64_t{reg.Value()} + (F == 0 ? M : -M);
         if (r > WordLimit || r < -WordLimit)
@@ -322,8 +337,7 @@ void TMIXMachine::AddressTransfer(int C, int M, int F, bool instructionNegative)
     case 3: // ENN: a zero takes the opposite sign
         SetSigned(reg, -M, !instructionNegative);
         break;
-    default:
-        InvalidField(C, F);
+    default: InvalidField(C, F);
     }
 }
 

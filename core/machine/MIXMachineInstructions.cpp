@@ -54,14 +54,9 @@ void TMIXMachine::Special(int F)
         SetMagnitude(X, digits[0]);
         break;
     }
-    case 6:
-        FloatFromInteger();
-        break;
-    case 7:
-        FloatFix();
-        break;
-    default:
-        InvalidField(5, F);
+    case 6: FloatFromInteger(); break;
+    case 7: FloatFix(); break;
+    default: InvalidField(5, F);
     }
 }
 
@@ -84,10 +79,14 @@ void TMIXMachine::Shift(int M, int F)
     const int n = F >= 6 ? M : 6 * M; // SLB, SRB count bits
     std::uint64_t result;
     switch (F) {
+    // clang-format off
     case 2: case 6: // SLAX, SLB
+        // clang-format on
         result = n >= 60 ? 0 : (v << n) & Mask60;
         break;
+    // clang-format off
     case 3: case 7: // SRAX, SRB
+        // clang-format on
         result = n >= 60 ? 0 : v >> n;
         break;
     default: { // SLC, SRC: rotations within 60 bits

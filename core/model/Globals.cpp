@@ -35,10 +35,7 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 } // namespace
 
-int MIXCharCode(char c)
-{
-    return CodeTable[static_cast<unsigned char>(c)];
-}
+int MIXCharCode(char c) { return CodeTable[static_cast<unsigned char>(c)]; }
 
 char MIXCodeChar(int code)
 {
@@ -86,8 +83,10 @@ size_t WideCharLength(const std::string& text, size_t pos)
 {
     const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
-    const size_t length = lead >= 0xC4 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const size_t length = lead >= 0xC4 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                 ? 3
+        : lead >= 0xF0 && lead <= 0xF4                 ? 4
+                                                       : 0;
     if (length == 0 || pos + length > text.size())
         return 0;
     char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
@@ -97,7 +96,7 @@ size_t WideCharLength(const std::string& text, size_t pos)
         code = (code << 6) | (byte(pos + k) & 0x3F);
     }
     const bool wellFormed = length == 2 || (length == 3 && code >= 0x800 && (code < 0xD800 || code > 0xDFFF)) ||
-                            (length == 4 && code >= 0x10000 && code <= 0x10FFFF);
+        (length == 4 && code >= 0x10000 && code <= 0x10FFFF);
     return wellFormed ? length : 0;
 }
 
@@ -134,7 +133,7 @@ std::string InstructionText(const TMIXWord& word)
 {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%d %2.2d %2.2d %2.2d ", word.GetField(0, 2), word.GetField(3, 3),
-                  word.GetField(4, 4), word.GetField(5, 5));
+        word.GetField(4, 4), word.GetField(5, 5));
     return buffer;
 }
 

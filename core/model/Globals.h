@@ -6,8 +6,7 @@ class TMIXWord;
 
 // The 64 MIX characters; a character's code is its position. Latin-1 text:
 // the cent sign is byte 162, the not sign byte 172.
-inline constexpr char MIXCharacters[] =
-    " ABCDEFGHI~JKLMNOPQR|_STUVWXYZ0123456789.,()+-*/=$<>@;:'\"%&#\xA2!\xAC?";
+inline constexpr char MIXCharacters[] = " ABCDEFGHI~JKLMNOPQR|_STUVWXYZ0123456789.,()+-*/=$<>@;:'\"%&#\xA2!\xAC?";
 inline constexpr int MIXCharacterCount = 64;
 
 // The code of c, or -1 when c is not a MIX character.
@@ -47,10 +46,7 @@ std::string FloatText(double x);
 
 // A colour as 0xRRGGBB.
 using TMIXColor = std::uint32_t;
-inline constexpr TMIXColor MIXRGB(int r, int g, int b)
-{
-    return static_cast<TMIXColor>((r << 16) | (g << 8) | b);
-}
+inline constexpr TMIXColor MIXRGB(int r, int g, int b) { return static_cast<TMIXColor>((r << 16) | (g << 8) | b); }
 
 // The highlight colours of the memory window and the debugger listing. They
 // hold the normal-display values; start-up switches them to the palette ones

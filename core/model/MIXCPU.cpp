@@ -2,11 +2,7 @@
 #include "model/MIXExceptions.h"
 #include <string>
 
-TMIXCPU::TMIXCPU()
-    : FRegisters{&FA, &FI[0], &FI[1], &FI[2], &FI[3], &FI[4], &FI[5], &FX, &FJ, &FLC}
-{
-    Reset();
-}
+TMIXCPU::TMIXCPU() : FRegisters{&FA, &FI[0], &FI[1], &FI[2], &FI[3], &FI[4], &FI[5], &FX, &FJ, &FLC} { Reset(); }
 
 void TMIXCPU::Reset()
 {

@@ -7,7 +7,7 @@
 // holds also through a plain TMIXWord reference.
 class TMIXIndex : public TMIXWord {
 public:
-    TMIXIndex() : TMIXWord(true) {}
+    TMIXIndex() : TMIXWord(true) { }
     TMIXIndex(const TMIXIndex& source) : TMIXWord(true) { SetBits(source.Bits()); }
 
     double AsDouble() const override;

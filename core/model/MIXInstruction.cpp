@@ -2,10 +2,7 @@
 #include "model/MIXExceptions.h"
 #include <string>
 
-TMIXInstructionList::TMIXInstructionList()
-{
-    FByAddress.fill(nullptr);
-}
+TMIXInstructionList::TMIXInstructionList() { FByAddress.fill(nullptr); }
 
 int TMIXInstructionList::Add(std::unique_ptr<TMIXInstruction> instruction)
 {

@@ -9,7 +9,8 @@ class TMIXInstruction {
 public:
     // Keeps a private copy of the word.
     TMIXInstruction(int sourceLine, const TMIXWord& word, int address)
-        : FSourceLine(sourceLine), FAddress(address), FWord(word) {}
+        : FSourceLine(sourceLine), FAddress(address), FWord(word)
+    { }
     TMIXInstruction(const TMIXInstruction&) = delete;
     TMIXInstruction& operator=(const TMIXInstruction&) = delete;
     virtual ~TMIXInstruction() = default;

@@ -24,7 +24,7 @@ public:
 class TMIXStringList : public TMIXLineList {
 public:
     TMIXStringList() = default;
-    explicit TMIXStringList(std::vector<std::string> lines) : FLines(std::move(lines)) {}
+    explicit TMIXStringList(std::vector<std::string> lines) : FLines(std::move(lines)) { }
     int Count() const override { return static_cast<int>(FLines.size() - FFirst); }
     std::string Line(int i) const override { return FLines.at(FFirst + static_cast<size_t>(i)); }
     void Append(const std::string& line) override { FLines.push_back(line); }

@@ -20,13 +20,13 @@ void TMIXMemoryCell::WordChanged()
 void TMIXMemoryCell::LockedRead() const
 {
     throw EMIXRTError("Unable to read from locked memory cell #" + std::to_string(FAddress) +
-                      ".\r\n\r\nIt is locked by device " + std::to_string(FLockedBy) + ".");
+        ".\r\n\r\nIt is locked by device " + std::to_string(FLockedBy) + ".");
 }
 
 void TMIXMemoryCell::LockedWrite() const
 {
     throw EMIXRTError("Unable to write to locked memory cell #" + std::to_string(FAddress) +
-                      ".\r\n\r\nIt is locked by device " + std::to_string(FLockedBy) + ".");
+        ".\r\n\r\nIt is locked by device " + std::to_string(FLockedBy) + ".");
 }
 
 void TMIXMemoryCell::Reset()
@@ -47,10 +47,7 @@ TMIXMemory::TMIXMemory() : FCells(new TMIXMemoryCell[MIXMemorySize])
     }
 }
 
-void TMIXMemory::InvalidAddress(int address)
-{
-    throw EMIXRTError(std::to_string(address) + " is not a valid address");
-}
+void TMIXMemory::InvalidAddress(int address) { throw EMIXRTError(std::to_string(address) + " is not a valid address"); }
 
 void TMIXMemory::Reset()
 {
@@ -70,7 +67,7 @@ void TMIXMemory::SetLockedState(int start, int count, int unit)
     bool unitValid = unit == -1 || (unit >= 16 && unit <= 20);
     if (!blockValid || !unitValid)
         throw EMIXRTError("Internal Error: SetLockedState called with invalid parameters: " + std::to_string(start) +
-                          " " + std::to_string(count) + " " + std::to_string(unit));
+            " " + std::to_string(count) + " " + std::to_string(unit));
     for (int a = start; a < start + count; ++a)
         FCells[a].SetLockedBy(unit);
 }

@@ -70,10 +70,9 @@ public:
 
 private:
     friend class TMIXMemory;
-    TMIXMemoryCell() : TMIXMemoryCell(0) {}
+    TMIXMemoryCell() : TMIXMemoryCell(0) { }
 
-    template <typename T>
-    void Set(T& member, T value, TMIXChangeKind kind)
+    template <typename T> void Set(T& member, T value, TMIXChangeKind kind)
     {
         if (member != value) {
             member = value;

@@ -13,7 +13,7 @@ public:
 
     TMIXWord() = default;
     // Copies the bits only: the copy has no OnChange handler of its own.
-    TMIXWord(const TMIXWord& source) : FBits(source.FBits) {}
+    TMIXWord(const TMIXWord& source) : FBits(source.FBits) { }
     // Use Assign, which reports the change and keeps the handler.
     TMIXWord& operator=(const TMIXWord&) = delete;
     virtual ~TMIXWord() = default;
@@ -80,7 +80,7 @@ public:
 
 protected:
     // Words whose bytes 1 to 3 must stay zero (TMIXIndex).
-    explicit TMIXWord(bool isIndex) : FIsIndex(isIndex) {}
+    explicit TMIXWord(bool isIndex) : FIsIndex(isIndex) { }
 
 private:
     static constexpr std::uint32_t IndexHighBytes = 0x3FFFF000u;

@@ -38,7 +38,7 @@ struct TReport {
     QString Message;
 };
 
-}  // namespace
+} // namespace
 
 class TestApplication : public QObject {
     Q_OBJECT
@@ -79,7 +79,7 @@ private slots:
                 throw std::runtime_error("Invalid I/O unit");
             if (kind == 1)
                 throw std::runtime_error("\xe9 is not in the MIX character set");
-            if (kind == 3)  // the card reader preparing a line the person typed
+            if (kind == 3) // the card reader preparing a line the person typed
                 PrepareLine(TTextLineList::ToText(QString::fromUtf8("\u20ac")), 12);
             throw 42;
         };
@@ -157,7 +157,7 @@ private slots:
             ++calls;
             ++depth;
             deepest = std::max(deepest, depth);
-            if (calls == 1) {  // like a hook that shows a modal box
+            if (calls == 1) { // like a hook that shows a modal box
                 QEventLoop loop;
                 QTimer::singleShot(20, &loop, &QEventLoop::quit);
                 loop.exec();

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(saver.RegRootKey(), rkCurrentUser);
         QCOMPARE(saver.RegKey(), QString());
         QCOMPARE(QRect(saver.DefaultLeft(), saver.DefaultTop(), saver.DefaultWidth(), saver.DefaultHeight()),
-                 QRect(20, 20, 600, 440));
+            QRect(20, 20, 600, 440));
         QCOMPARE(saver.DefaultWindowState(), wsNormal);
     }
 
@@ -80,16 +80,26 @@ private slots:
         QTest::addColumn<int>("state");
         // The store holds Left 100, Top 50, Width 300, Height 200, state 0,
         // with one value replaced; the defaults are those of the memory window.
-        QTest::newRow("all good") << "Left" << "100" << QRect(100, 50, 300, 200) << 0;
-        QTest::newRow("width not a number") << "Width" << "wide" << QRect(100, 50, 216, 200) << 0;
-        QTest::newRow("left empty") << "Left" << "" << QRect(40, 50, 300, 200) << 0;
-        QTest::newRow("top with letters") << "Top" << "50px" << QRect(100, 40, 300, 200) << 0;
-        QTest::newRow("height negative") << "Height" << "-5" << QRect(100, 50, 300, 320) << 0;
-        QTest::newRow("width zero") << "Width" << "0" << QRect(100, 50, 216, 200) << 0;
-        QTest::newRow("negative position kept") << "Left" << "-30" << QRect(-30, 50, 300, 200) << 0;
-        QTest::newRow("state maximized") << "WindowState" << "2" << QRect(100, 50, 300, 200) << 2;
-        QTest::newRow("state unknown") << "WindowState" << "7" << QRect(100, 50, 300, 200) << 0;
-        QTest::newRow("state not a number") << "WindowState" << "max" << QRect(100, 50, 300, 200) << 0;
+        QTest::newRow("all good") << "Left"
+                                  << "100" << QRect(100, 50, 300, 200) << 0;
+        QTest::newRow("width not a number") << "Width"
+                                            << "wide" << QRect(100, 50, 216, 200) << 0;
+        QTest::newRow("left empty") << "Left"
+                                    << "" << QRect(40, 50, 300, 200) << 0;
+        QTest::newRow("top with letters") << "Top"
+                                          << "50px" << QRect(100, 40, 300, 200) << 0;
+        QTest::newRow("height negative") << "Height"
+                                         << "-5" << QRect(100, 50, 300, 320) << 0;
+        QTest::newRow("width zero") << "Width"
+                                    << "0" << QRect(100, 50, 216, 200) << 0;
+        QTest::newRow("negative position kept") << "Left"
+                                                << "-30" << QRect(-30, 50, 300, 200) << 0;
+        QTest::newRow("state maximized") << "WindowState"
+                                         << "2" << QRect(100, 50, 300, 200) << 2;
+        QTest::newRow("state unknown") << "WindowState"
+                                       << "7" << QRect(100, 50, 300, 200) << 0;
+        QTest::newRow("state not a number") << "WindowState"
+                                            << "max" << QRect(100, 50, 300, 200) << 0;
     }
 
     void storedValuesFallBackOneByOne()

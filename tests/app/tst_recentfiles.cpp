@@ -25,13 +25,13 @@ QStringList CaptionsOf(const QMenu& menu)
     return captions;
 }
 
-}  // namespace
+} // namespace
 
 class TestRecentFiles : public QObject {
     Q_OBJECT
     std::unique_ptr<TTempSettings> FTemp;
 
-    void StoreFiles(const QStringList& names)  // "" leaves a gap
+    void StoreFiles(const QStringList& names) // "" leaves a gap
     {
         TSettingsStore store(TTempSettings::Key);
         for (int i = 0; i < names.size(); ++i)
@@ -125,7 +125,7 @@ private slots:
         recent.OnFileClick = [&](QObject* s, const QString& name) {
             sender = s;
             clicked = name;
-            recent.AddFile(name);  // what opening it does: the menu is rebuilt under the click
+            recent.AddFile(name); // what opening it does: the menu is rebuilt under the click
         };
         menu.popup(QPoint(10, 10));
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
@@ -173,13 +173,13 @@ private slots:
         StoreFiles(stored);
         TRecentFiles recent;
         recent.SetRegKey(TTempSettings::Key);
-        recent.SetRegKey(QString());  // no key: nothing is read
+        recent.SetRegKey(QString()); // no key: nothing is read
         recent.Loaded();
         QCOMPARE(recent.Count(), 0);
         recent.SetRegKey(TTempSettings::Key);
         recent.Loaded();
         QCOMPARE(FilesOf(recent), loaded);
-        recent.SetRegKey(QString());  // leave the store as it was
+        recent.SetRegKey(QString()); // leave the store as it was
     }
 
     void theNextAddTrimsWhatWasLoaded()
@@ -204,7 +204,7 @@ private slots:
             recent.Loaded();
             recent.AddFile("/new");
             recent.RemoveFile("/0");
-        }  // the program ends
+        } // the program ends
         QCOMPARE(StoredNames(), (QStringList{"File0=/new", "File1=/1", "File2=/2"}));
     }
 

@@ -19,11 +19,11 @@ private slots:
 
     void readsForgivingly_data()
     {
-        QTest::addColumn<QByteArray>("line");  // as a person could have left it in the file
-        QTest::addColumn<int>("integer");      // ReadInteger with default 1000
-        QTest::addColumn<bool>("boolTrue");    // ReadBool with default true
-        QTest::addColumn<bool>("boolFalse");   // ReadBool with default false
-        QTest::addColumn<QString>("text");     // ReadString with default "none"
+        QTest::addColumn<QByteArray>("line"); // as a person could have left it in the file
+        QTest::addColumn<int>("integer");     // ReadInteger with default 1000
+        QTest::addColumn<bool>("boolTrue");   // ReadBool with default true
+        QTest::addColumn<bool>("boolFalse");  // ReadBool with default false
+        QTest::addColumn<QString>("text");    // ReadString with default "none"
         QTest::newRow("missing") << QByteArray() << 1000 << true << false << "none";
         QTest::newRow("number") << QByteArray("V=42") << 42 << true << true << "42";
         QTest::newRow("negative") << QByteArray("V=-7") << -7 << true << true << "-7";
@@ -38,8 +38,7 @@ private slots:
         QTest::newRow("hex") << QByteArray("V=0x10") << 1000 << true << false << "0x10";
         QTest::newRow("fraction") << QByteArray("V=1.5") << 1000 << true << false << "1.5";
         QTest::newRow("largest") << QByteArray("V=2147483647") << 2147483647 << true << true << "2147483647";
-        QTest::newRow("smallest") << QByteArray("V=-2147483648") << int(-2147483648LL) << true << true
-                                  << "-2147483648";
+        QTest::newRow("smallest") << QByteArray("V=-2147483648") << int(-2147483648LL) << true << true << "-2147483648";
         QTest::newRow("too large") << QByteArray("V=2147483648") << 1000 << true << false << "2147483648";
         QTest::newRow("far too large") << QByteArray("V=99999999999999999999999") << 1000 << true << false
                                        << "99999999999999999999999";
@@ -113,7 +112,7 @@ private slots:
         QTest::newRow("truncated") << QByteArray("[General]\nHaltCycles=12\n[Font]\nSi");
         QTest::newRow("unbalanced brackets") << QByteArray("[[[Font\nSize=]]]\n[]\n=\n==\n[General");
         QTest::newRow("bad variant") << QByteArray("[Font]\nSize=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Hello)\n"
-                                                    "Name=@Variant(\\xff\\xff\\xff\\xff)\nBold=@Invalid()\n");
+                                                   "Name=@Variant(\\xff\\xff\\xff\\xff)\nBold=@Invalid()\n");
         QTest::newRow("odd escapes") << QByteArray("[Font]\nSize=\"12\nName=\\x\\u\\\nBold=\"\"\"\n");
     }
 
@@ -126,7 +125,7 @@ private slots:
             QCOMPARE(store.ReadInteger("Font", "Size", 10), 10);
             QCOMPARE(store.ReadBool("Font", "Bold", false), false);
             const QString name = store.ReadString("Font", "Name", "Courier New");
-            Q_UNUSED(name);  // whatever text survives is fine; it must only not crash
+            Q_UNUSED(name); // whatever text survives is fine; it must only not crash
             store.WriteInteger("Font", "Size", 14);
         }
         TSettingsStore again(TTempSettings::Key);

@@ -53,8 +53,8 @@ protected:
     static std::string fields(const TMIXWord& w)
     {
         return (w.IsNegative() ? "-" : "+") + std::to_string(w.GetField(1, 2)) + " " +
-               std::to_string(w.GetField(3, 3)) + " " + std::to_string(w.GetField(4, 4)) + " " +
-               std::to_string(w.GetField(5, 5));
+            std::to_string(w.GetField(3, 3)) + " " + std::to_string(w.GetField(4, 4)) + " " +
+            std::to_string(w.GetField(5, 5));
     }
 
     TMIXStringList source;

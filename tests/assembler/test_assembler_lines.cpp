@@ -11,7 +11,7 @@ struct LineCase {
 
 std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << testing::PrintToString(c.line); }
 
-class ParseLineTest : public AssemblerTest, public testing::WithParamInterface<LineCase> {};
+class ParseLineTest : public AssemblerTest, public testing::WithParamInterface<LineCase> { };
 
 TEST_P(ParseLineTest, SplitsIntoFields)
 {
@@ -35,37 +35,27 @@ TEST_P(ParseLineTest, SplitsIntoFields)
 
 const std::string notMix = " is not in the MIX character set";
 
-INSTANTIATE_TEST_SUITE_P(Lines, ParseLineTest, testing::Values(
-    LineCase{"", "", "", "", ""},
-    LineCase{"   ", "", "", "", "", "Line ended before operation part"},
-    LineCase{"LOOP", "", "", "", "", "Line ended before operation part"},
-    LineCase{"LOOP   ", "", "", "", "", "Line ended before operation part"},
-    LineCase{"* ANY TEXT", "", "", "", "* ANY TEXT"},
-    LineCase{"*", "", "", "", "*"},
-    LineCase{"  * X", "", "*", "X", ""},
-    LineCase{"LOOP LDA X,1 COUNT", "LOOP", "LDA", "X,1", "COUNT"},
-    LineCase{"LOOP    LDA    X,1    ONE  TWO  ", "LOOP", "LDA", "X,1", "ONE  TWO  "},
-    LineCase{" HLT", "", "HLT", "", ""},
-    LineCase{"\tLDA\t1000", "", "LDA", "1000", ""},
-    LineCase{"\tALF\tHELLO", "", "ALF", "HELLO", ""},
-    LineCase{"X ALF  ABCD", "X", "ALF", " ABCD", ""},
-    LineCase{"X ALF ABCDE REST", "X", "ALF", "ABCDE", "REST"},
-    LineCase{"X ALF A  DE", "X", "ALF", "A  DE", ""},
-    LineCase{"X ALF HI", "", "", "", "", "ALF requires a five character address field"},
-    LineCase{"X ALF", "", "", "", "", "ALF requires a five character address field"},
-    LineCase{" CON 5 6", "", "CON", "5", "6"},
-    LineCase{"x equ 5 lower case", "X", "EQU", "5", "LOWER CASE"},
-    LineCase{" LDA 5 [", "", "", "", "", "[" + notMix},
-    LineCase{"* REMARK [", "", "", "", "", "[" + notMix},
-    LineCase{" LDA 5\xE9", "", "", "", "", "\xE9" + notMix},
-    // A message cannot hold a NUL byte: it is named in words.
-    LineCase{std::string(" LDA\0", 5), "", "", "", "", "NUL" + notMix},
-    LineCase{std::string(" LDA [\0", 7), "", "", "", "", "[" + notMix},
-    // A carriage return left at the line end is the line end.
-    LineCase{" LDA 5\r", "", "LDA", "5", ""},
-    LineCase{" LDA 5 REMARK\r\r", "", "LDA", "5", "REMARK"},
-    LineCase{"\r", "", "", "", ""},
-    LineCase{" LDA\r5", "", "", "", "", "\r" + notMix}));
+INSTANTIATE_TEST_SUITE_P(Lines, ParseLineTest,
+    testing::Values(LineCase{"", "", "", "", ""}, LineCase{"   ", "", "", "", "", "Line ended before operation part"},
+        LineCase{"LOOP", "", "", "", "", "Line ended before operation part"},
+        LineCase{"LOOP   ", "", "", "", "", "Line ended before operation part"},
+        LineCase{"* ANY TEXT", "", "", "", "* ANY TEXT"}, LineCase{"*", "", "", "", "*"},
+        LineCase{"  * X", "", "*", "X", ""}, LineCase{"LOOP LDA X,1 COUNT", "LOOP", "LDA", "X,1", "COUNT"},
+        LineCase{"LOOP    LDA    X,1    ONE  TWO  ", "LOOP", "LDA", "X,1", "ONE  TWO  "},
+        LineCase{" HLT", "", "HLT", "", ""}, LineCase{"\tLDA\t1000", "", "LDA", "1000", ""},
+        LineCase{"\tALF\tHELLO", "", "ALF", "HELLO", ""}, LineCase{"X ALF  ABCD", "X", "ALF", " ABCD", ""},
+        LineCase{"X ALF ABCDE REST", "X", "ALF", "ABCDE", "REST"}, LineCase{"X ALF A  DE", "X", "ALF", "A  DE", ""},
+        LineCase{"X ALF HI", "", "", "", "", "ALF requires a five character address field"},
+        LineCase{"X ALF", "", "", "", "", "ALF requires a five character address field"},
+        LineCase{" CON 5 6", "", "CON", "5", "6"}, LineCase{"x equ 5 lower case", "X", "EQU", "5", "LOWER CASE"},
+        LineCase{" LDA 5 [", "", "", "", "", "[" + notMix}, LineCase{"* REMARK [", "", "", "", "", "[" + notMix},
+        LineCase{" LDA 5\xE9", "", "", "", "", "\xE9" + notMix},
+        // A message cannot hold a NUL byte: it is named in words.
+        LineCase{std::string(" LDA\0", 5), "", "", "", "", "NUL" + notMix},
+        LineCase{std::string(" LDA [\0", 7), "", "", "", "", "[" + notMix},
+        // A carriage return left at the line end is the line end.
+        LineCase{" LDA 5\r", "", "LDA", "5", ""}, LineCase{" LDA 5 REMARK\r\r", "", "LDA", "5", "REMARK"},
+        LineCase{"\r", "", "", "", ""}, LineCase{" LDA\r5", "", "", "", "", "\r" + notMix}));
 
 TEST_F(AssemblerTest, FieldsOfOneLineDoNotLeakIntoTheNext)
 {

@@ -58,7 +58,7 @@ protected:
 // random order, and mutations of a working program.
 class SourceGenerator {
 public:
-    explicit SourceGenerator(unsigned seed) : FRandom(seed) {}
+    explicit SourceGenerator(unsigned seed) : FRandom(seed) { }
 
     std::vector<std::string> randomBytes()
     {
@@ -71,19 +71,17 @@ public:
 
     std::vector<std::string> vocabulary()
     {
-        static const std::vector<std::string> locations = {"", "", "X", "Y", "LOOP", "2H", "3H", "2B", "2F", "LDA",
-                                                           "A-B", "LITCON0000"};
-        static const std::vector<std::string> operations = {"LDA", "STA", "JMP", "JBUS", "IN", "MOVE", "ENTA",
-                                                            "EQU", "ORIG", "CON", "ALF", "END", "HLT", "NOP",
-                                                            "FOO", "2H", "JMP", "LDA", "CON", "X"};
-        static const std::vector<std::string> pieces = {"X", "Y", "LOOP", "2F", "2B", "3F", "*", "=", "==", "(",
-                                                        ")", ",", ":", "+", "-", "/", "//", "0", "1", "5", "63",
-                                                        "3999", "4000", "8094", "1073741823", "9999999999",
-                                                        "2H", "LITCON0000", "(1:5)", ",1", " ", "\t", "\r"};
+        static const std::vector<std::string> locations = {
+            "", "", "X", "Y", "LOOP", "2H", "3H", "2B", "2F", "LDA", "A-B", "LITCON0000"};
+        static const std::vector<std::string> operations = {"LDA", "STA", "JMP", "JBUS", "IN", "MOVE", "ENTA", "EQU",
+            "ORIG", "CON", "ALF", "END", "HLT", "NOP", "FOO", "2H", "JMP", "LDA", "CON", "X"};
+        static const std::vector<std::string> pieces = {"X", "Y", "LOOP", "2F", "2B", "3F", "*", "=", "==", "(", ")",
+            ",", ":", "+", "-", "/", "//", "0", "1", "5", "63", "3999", "4000", "8094", "1073741823", "9999999999",
+            "2H", "LITCON0000", "(1:5)", ",1", " ", "\t", "\r"};
         std::vector<std::string> lines(1 + pick(20));
         for (std::string& line : lines) {
-            line = locations[pick(locations.size())] + (pick(4) ? " " : "\t") +
-                   operations[pick(operations.size())] + (pick(4) ? " " : "\t");
+            line = locations[pick(locations.size())] + (pick(4) ? " " : "\t") + operations[pick(operations.size())] +
+                (pick(4) ? " " : "\t");
             for (int n = pick(7); n > 0; --n)
                 line += pieces[pick(pieces.size())];
         }
@@ -92,9 +90,8 @@ public:
 
     std::vector<std::string> mutated()
     {
-        static const std::vector<std::string> program = {
-            "* A PROGRAM", "BUF EQU 1000", " ORIG 100", "START IN BUF(16)", "2H LDA =5=,1(1:3)",
-            " JBUS *(16)", " JMP 2F", " STA X", "2H ENTA 1", " JMP 2B", " CON 1(1:2),5(3:4)",
+        static const std::vector<std::string> program = {"* A PROGRAM", "BUF EQU 1000", " ORIG 100", "START IN BUF(16)",
+            "2H LDA =5=,1(1:3)", " JBUS *(16)", " JMP 2F", " STA X", "2H ENTA 1", " JMP 2B", " CON 1(1:2),5(3:4)",
             " ALF HELLO", "X CON -7", " HLT", " END START"};
         static const std::string alphabet = " ABCHFXZ0123456789.,()+-*/=:\t";
         std::vector<std::string> lines = program;
@@ -103,8 +100,14 @@ public:
             const size_t at = line.empty() ? 0 : pick(line.size());
             switch (pick(4)) {
             case 0: line.insert(at, 1, alphabet[pick(alphabet.size())]); break;
-            case 1: if (!line.empty()) line.erase(at, 1); break;
-            case 2: if (!line.empty()) line[at] = alphabet[pick(alphabet.size())]; break;
+            case 1:
+                if (!line.empty())
+                    line.erase(at, 1);
+                break;
+            case 2:
+                if (!line.empty())
+                    line[at] = alphabet[pick(alphabet.size())];
+                break;
             case 3: lines.insert(lines.begin() + static_cast<long>(pick(lines.size())), line); break;
             }
         }
@@ -162,10 +165,10 @@ TEST_F(RobustTest, HundredThousandLines)
     lines.push_back("S0 EQU 1");
     lines.push_back(" END 0");
     assembleSound(lines);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Error - (20004): Location counter out of range: 4000",
-                                                    "Error - (20005): Location counter out of range: 4000",
-                                                    "Error - (99999): Location S0 has already appeared",
-                                                    "Error - (100000): Location counter out of range: 4000"}));
+    EXPECT_EQ(messages(),
+        (std::vector<std::string>{"Error - (20004): Location counter out of range: 4000",
+            "Error - (20005): Location counter out of range: 4000", "Error - (99999): Location S0 has already appeared",
+            "Error - (100000): Location counter out of range: 4000"}));
     EXPECT_EQ(fieldsAt(0), "+3999 0 5 8");
     EXPECT_EQ(fieldsAt(3999), "+0 0 0 0");
 }
@@ -175,16 +178,15 @@ TEST_F(RobustTest, NulBytesAreForeignCharacters)
     const std::string nul(1, '\0');
     assembleSound({" LDA 5" + nul, nul, "X" + nul + " NOP", " HLT", " END 0"});
     const std::string foreign = "NUL is not in the MIX character set";
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Error - (1): " + foreign, "Error - (2): " + foreign,
-                                                    "Error - (3): " + foreign}));
+    EXPECT_EQ(messages(),
+        (std::vector<std::string>{"Error - (1): " + foreign, "Error - (2): " + foreign, "Error - (3): " + foreign}));
 }
 
 // Lines split from CR LF text keep their '\r': it is the line end there too.
 TEST_F(RobustTest, CarriageReturnLineEndsAssembleAsLineFeeds)
 {
     const std::vector<std::string> program = {"* REMARK", "", "X EQU 5", " ORIG 100", "2H LDA =7=", " JMP 2F",
-                                              "2H JMP 2B", " LDA Y", " LDA 1,9", " JMP 1000(3)", " HLT",
-                                              " END 100"};
+        "2H JMP 2B", " LDA Y", " LDA 1,9", " JMP 1000(3)", " HLT", " END 100"};
     assemble(program);
     const std::vector<std::string> lfMessages = messages();
     const std::vector<std::string> lfLines = assembler.Program().Lines().Lines();

@@ -48,12 +48,11 @@ struct Entry {
 
 std::vector<Entry> ExpectedInstructions()
 {
-    std::vector<Entry> e = {
-        {"NOP", 0, 0, 1, false, false}, {"ADD", 1, 5, 2, false, true}, {"FADD", 1, 6, 4, true, false},
-        {"SUB", 2, 5, 2, false, true}, {"FSUB", 2, 6, 4, true, false}, {"MUL", 3, 5, 10, false, true},
-        {"FMUL", 3, 6, 9, true, false}, {"DIV", 4, 5, 12, false, true}, {"FDIV", 4, 6, 11, true, false},
-        {"NUM", 5, 0, 10, true, false}, {"CHAR", 5, 1, 10, true, false}, {"HLT", 5, 2, -1, true, false},
-        {"FLOT", 5, 6, 3, true, false}, {"FIX", 5, 7, 3, true, false}};
+    std::vector<Entry> e = {{"NOP", 0, 0, 1, false, false}, {"ADD", 1, 5, 2, false, true},
+        {"FADD", 1, 6, 4, true, false}, {"SUB", 2, 5, 2, false, true}, {"FSUB", 2, 6, 4, true, false},
+        {"MUL", 3, 5, 10, false, true}, {"FMUL", 3, 6, 9, true, false}, {"DIV", 4, 5, 12, false, true},
+        {"FDIV", 4, 6, 11, true, false}, {"NUM", 5, 0, 10, true, false}, {"CHAR", 5, 1, 10, true, false},
+        {"HLT", 5, 2, -1, true, false}, {"FLOT", 5, 6, 3, true, false}, {"FIX", 5, 7, 3, true, false}};
     const char* shifts[] = {"SLA", "SRA", "SLAX", "SRAX", "SLC", "SRC", "SLB", "SRB"};
     for (int f = 0; f < 8; ++f)
         e.push_back({shifts[f], 6, f, 2, true, false});
@@ -140,7 +139,7 @@ struct Decode {
     const char* name; // nullptr: nothing
 };
 
-class LexiconFindInstruction : public testing::TestWithParam<Decode> {};
+class LexiconFindInstruction : public testing::TestWithParam<Decode> { };
 
 TEST_P(LexiconFindInstruction, MatchesExactlyOrFallsBackToTheFirstOfTheCode)
 {
@@ -152,11 +151,11 @@ TEST_P(LexiconFindInstruction, MatchesExactlyOrFallsBackToTheFirstOfTheCode)
         EXPECT_EQ(t ? t->Name() : "(none)", GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LexiconFindInstruction, testing::Values(
-    Decode{8, 11, "LDA"}, Decode{1, 6, "FADD"}, Decode{1, 5, "ADD"}, Decode{1, 0, "ADD"}, Decode{5, 3, "NUM"},
-    Decode{5, 2, "HLT"}, Decode{56, 6, "FCMP"}, Decode{56, 63, "CMPA"}, Decode{41, 3, "J1NN"},
-    Decode{42, 3, "J2NN"}, Decode{39, 12, "JMP"}, Decode{47, 7, "JXO"}, Decode{63, 5, "CMPX"},
-    Decode{6, 64, "SLA"}, Decode{6, -1, "SLA"}, Decode{64, 0, nullptr}, Decode{-1, 0, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Cases, LexiconFindInstruction,
+    testing::Values(Decode{8, 11, "LDA"}, Decode{1, 6, "FADD"}, Decode{1, 5, "ADD"}, Decode{1, 0, "ADD"},
+        Decode{5, 3, "NUM"}, Decode{5, 2, "HLT"}, Decode{56, 6, "FCMP"}, Decode{56, 63, "CMPA"}, Decode{41, 3, "J1NN"},
+        Decode{42, 3, "J2NN"}, Decode{39, 12, "JMP"}, Decode{47, 7, "JXO"}, Decode{63, 5, "CMPX"}, Decode{6, 64, "SLA"},
+        Decode{6, -1, "SLA"}, Decode{64, 0, nullptr}, Decode{-1, 0, nullptr}));
 
 TEST(Lexicon, FindInstructionAgreesWithTheWalkEverywhere)
 {

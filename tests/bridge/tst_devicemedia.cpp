@@ -42,7 +42,7 @@ void WaitUntilReady(TMIXDevice& device)
         device.Tick();
 }
 
-}  // namespace
+} // namespace
 
 class TestDeviceMedia : public QObject {
     Q_OBJECT
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(medium.Count(), 2);
         TTextLineList::FlushAll();
         const QStringList lines = tab.toPlainText().split('\n');
-        QCOMPARE(lines.size(), 3);  // two lines, each with its break
+        QCOMPARE(lines.size(), 3); // two lines, each with its break
         QCOMPARE(lines[0].size(), 120);
         QCOMPARE(lines[1].size(), 120);
         QCOMPARE(lines[0].trimmed(), QString::fromUtf8("HELLO, WORLD \u00a2\u00ac"));

@@ -17,7 +17,7 @@ TLines LinesOf(const TTextLineList& list)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 class TestTextLineList : public QObject {
     Q_OBJECT
@@ -87,7 +87,7 @@ private slots:
         list.Append("THIRD");
         QTRY_COMPARE(edit.toPlainText(), QString("FIRST\nSECOND\nTHIRD\n"));
         list.Append("FOURTH");
-        TTextLineList::FlushAll();  // what RefreshViews does after a step or a run
+        TTextLineList::FlushAll(); // what RefreshViews does after a step or a run
         QCOMPARE(edit.toPlainText(), QString("FIRST\nSECOND\nTHIRD\nFOURTH\n"));
         // A person typing right after a line was written types after it.
         list.Append("FIFTH");
@@ -138,7 +138,7 @@ private slots:
         list.RemoveFirst();
         list.RemoveFirst();
         QCOMPARE(list.Count(), 0);
-        list.RemoveFirst();  // nothing left to read: nothing happens
+        list.RemoveFirst(); // nothing left to read: nothing happens
         QCOMPARE(list.Count(), 0);
         list.Flush();
         QCOMPARE(edit.toPlainText(), QString());
@@ -162,7 +162,7 @@ private slots:
         list.RemoveFirst();
         list.Append("OUT1");
         list.RemoveFirst();
-        list.RemoveFirst();  // the line written is read back
+        list.RemoveFirst(); // the line written is read back
         list.Append("OUT2");
         QCOMPARE(LinesOf(list), (TLines{"OUT2"}));
         list.Flush();
@@ -175,7 +175,7 @@ private slots:
         edit.setPlainText("OLD1\nOLD2\nOLD3");
         TTextLineList list(&edit);
         list.RemoveFirst();
-        edit.setPlainText("NEW1\nNEW2");  // what loading a deck from a file does
+        edit.setPlainText("NEW1\nNEW2"); // what loading a deck from a file does
         QCOMPARE(LinesOf(list), (TLines{"NEW1", "NEW2"}));
         list.Flush();
         QCOMPARE(edit.toPlainText(), QString("NEW1\nNEW2"));
@@ -277,7 +277,8 @@ private slots:
         QTest::newRow("overlong") << QByteArray("\xe0\x81\x81") << QString::fromUtf8("\u00e0\u0081\u0081");
         QTest::newRow("Latin-1 range") << QByteArray("\xc3\xa9") << QString::fromUtf8("\u00c3\u00a9");
         QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80") << QString::fromUtf8("\u00ed\u00a0\u0080");
-        QTest::newRow("cent, not, accents") << QByteArray("\xa2\xac\xe9\xff") << QString::fromUtf8("\u00a2\u00ac\u00e9\u00ff");
+        QTest::newRow("cent, not, accents")
+            << QByteArray("\xa2\xac\xe9\xff") << QString::fromUtf8("\u00a2\u00ac\u00e9\u00ff");
     }
 
     void latin1TextThatLooksLikeUtf8StaysLatin1()

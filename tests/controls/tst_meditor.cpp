@@ -67,7 +67,7 @@ class TestMEditor : public QObject {
             for (const QChar c : lines[i]) {
                 if (c.unicode() < 0x80)
                     QTest::keyClick(FEditor.get(), c.toLatin1());
-                else  // no key of its own on the test keyboard: send the text
+                else // no key of its own on the test keyboard: send the text
                     QTest::sendKeyEvent(QTest::Click, FEditor.get(), Qt::Key_unknown, QString(c), Qt::NoModifier);
             }
         }
@@ -75,10 +75,7 @@ class TestMEditor : public QObject {
 
     // The text as the editor holds it (toPlainText() would show a no-break
     // space as a blank).
-    QString HeldText() const
-    {
-        return FEditor->document()->toRawText().replace(QChar::ParagraphSeparator, '\n');
-    }
+    QString HeldText() const { return FEditor->document()->toRawText().replace(QChar::ParagraphSeparator, '\n'); }
 
 private slots:
     void init()
@@ -125,7 +122,7 @@ private slots:
     void theDiscardQuestion_data()
     {
         QTest::addColumn<bool>("allowCancel");
-        QTest::addColumn<int>("pressed");  // a QMessageBox button, or NoButton for Escape
+        QTest::addColumn<int>("pressed"); // a QMessageBox button, or NoButton for Escape
         QTest::addColumn<int>("answer");
         QTest::newRow("Yes") << true << int(QMessageBox::Yes) << int(mrYes);
         QTest::newRow("No") << true << int(QMessageBox::No) << int(mrNo);
@@ -231,7 +228,7 @@ private slots:
         Type("X");
         TBoxAnswerer answerer({QMessageBox::Yes});
         QVERIFY(!FEditor->OpenFile(PathOf("gone.mix")));
-        QCOMPARE(answerer.Count(), 1);  // the discard question only, no error
+        QCOMPARE(answerer.Count(), 1); // the discard question only, no error
         QCOMPARE(FEditor->toPlainText(), QString());
         QCOMPARE(FEditor->DisplayName(), QString("<Untitled>"));
         QCOMPARE(FRecent->IndexOfFile(PathOf("gone.mix")), -1);
@@ -245,7 +242,7 @@ private slots:
         QCOMPARE(answerer.Count(), 1);
         const TBoxSeen& box = answerer.Last();
         QVERIFY2(box.Text.startsWith("Unable to open folder.mix:\r\n\r\n"), qPrintable(box.Text));
-        QVERIFY(box.Text.size() > QString("Unable to open folder.mix:\r\n\r\n").size());  // the reason
+        QVERIFY(box.Text.size() > QString("Unable to open folder.mix:\r\n\r\n").size()); // the reason
         QCOMPARE(box.Icon, QMessageBox::Critical);
         QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(FEditor->FileName(), PathOf("folder.mix"));
@@ -257,7 +254,7 @@ private slots:
     {
         const QString path = WriteFile("Picked.mix", "HLT");
         FOpen->Answers = {QString(), path};
-        QVERIFY(!FEditor->OpenWithDialog());  // cancelled
+        QVERIFY(!FEditor->OpenWithDialog()); // cancelled
         QVERIFY(FEditor->OpenWithDialog());
         QCOMPARE(FEditor->FileName(), path);
         FEditor->SetOpenDlg(nullptr);
@@ -268,10 +265,14 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no extension") << "prog" << "prog.mix";
-        QTest::newRow("own extension") << "prog.txt" << "prog.txt";
-        QTest::newRow("trailing dot") << "prog." << "prog.";
-        QTest::newRow("dot in the folder only") << "dir.d/prog" << "dir.d/prog.mix";
+        QTest::newRow("no extension") << "prog"
+                                      << "prog.mix";
+        QTest::newRow("own extension") << "prog.txt"
+                                       << "prog.txt";
+        QTest::newRow("trailing dot") << "prog."
+                                      << "prog.";
+        QTest::newRow("dot in the folder only") << "dir.d/prog"
+                                                << "dir.d/prog.mix";
     }
 
     void savingAnUntitledDocumentAsksForAName()
@@ -313,7 +314,7 @@ private slots:
         FRecent->AddFile("/later.mix");
         Type("X");
         QCOMPARE(FEditor->SaveFile(false), int(mrYes));
-        QCOMPARE(FSave->Presets.size(), 0);  // no dialog for a named document
+        QCOMPARE(FSave->Presets.size(), 0); // no dialog for a named document
         QCOMPARE(ReadFile(path), QByteArray("XNOP"));
         QCOMPARE(FRecent->Files(0), QString("/later.mix"));
     }
@@ -335,8 +336,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("reason");  // empty: the system's own
-        QTest::newRow("no such folder") << "HLT" << "missing/Out.mix" << "";
+        QTest::addColumn<QString>("reason"); // empty: the system's own
+        QTest::newRow("no such folder") << "HLT"
+                                        << "missing/Out.mix"
+                                        << "";
         QTest::newRow("character beyond 8 bits")
             << QString::fromUtf8("LDA 1 \u20ac") << "Out.mix"
             << QString::fromUtf8("The character \u20ac in line 1 cannot be written as 8-bit text.");
@@ -404,7 +407,7 @@ private slots:
     {
         QTest::addColumn<int>("anchor");
         QTest::addColumn<int>("position");
-        QTest::addColumn<QPoint>("caret");  // column, line
+        QTest::addColumn<QPoint>("caret"); // column, line
         // The text is "ABC\nDEFG\nHI": lines start at 0, 4 and 9.
         QTest::newRow("start") << 0 << 0 << QPoint(0, 0);
         QTest::newRow("inside the second line") << 6 << 6 << QPoint(2, 1);
@@ -433,10 +436,14 @@ private slots:
         QTest::addColumn<int>("charCase");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("entered");
-        QTest::newRow("upper") << int(ecUpperCase) << QString::fromUtf8("lda 2000,1 \u00e9") << QString::fromUtf8("LDA 2000,1 \u00c9");
-        QTest::newRow("upper keeps 8-bit text") << int(ecUpperCase) << QString::fromUtf8("\u00ff\u00b5\u00df") << QString::fromUtf8("\u00ff\u00b5\u00df");
-        QTest::newRow("lower") << int(ecLowerCase) << "LDA X" << "lda x";
-        QTest::newRow("normal") << int(ecNormal) << "Lda x" << "Lda x";
+        QTest::newRow("upper") << int(ecUpperCase) << QString::fromUtf8("lda 2000,1 \u00e9")
+                               << QString::fromUtf8("LDA 2000,1 \u00c9");
+        QTest::newRow("upper keeps 8-bit text")
+            << int(ecUpperCase) << QString::fromUtf8("\u00ff\u00b5\u00df") << QString::fromUtf8("\u00ff\u00b5\u00df");
+        QTest::newRow("lower") << int(ecLowerCase) << "LDA X"
+                               << "lda x";
+        QTest::newRow("normal") << int(ecNormal) << "Lda x"
+                                << "Lda x";
     }
 
     void typingAndPastingFollowTheCharCase()
@@ -457,10 +464,10 @@ private slots:
     {
         FEditor->SetCharCase(ecUpperCase);
         Type("abc");
-        QTest::keyClick(FEditor.get(), Qt::Key_A, Qt::ControlModifier);  // select all
+        QTest::keyClick(FEditor.get(), Qt::Key_A, Qt::ControlModifier); // select all
         Type("x");
         QCOMPARE(FEditor->toPlainText(), QString("X"));
-        QTest::keyClick(FEditor.get(), Qt::Key_Z, Qt::ControlModifier);  // undo
+        QTest::keyClick(FEditor.get(), Qt::Key_Z, Qt::ControlModifier); // undo
         QCOMPARE(FEditor->toPlainText(), QString("ABC"));
     }
 

@@ -114,19 +114,32 @@ private slots:
         QTest::addColumn<bool>("allowFloat");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result");
-        QTest::newRow("digit") << "12" << 2 << 0 << true << true << "3" << "123";
-        QTest::newRow("minus after a digit") << "12" << 2 << 0 << true << true << "-" << "12";
-        QTest::newRow("minus at the start") << "12" << 0 << 0 << true << true << "-" << "-12";
-        QTest::newRow("minus over the whole text") << "12" << 0 << 2 << true << true << "-" << "-";
-        QTest::newRow("second minus") << "-12" << 0 << 0 << true << true << "-" << "-12";
-        QTest::newRow("minus replacing the minus") << "-12" << 0 << 1 << true << true << "-" << "-12";
-        QTest::newRow("minus not allowed") << "12" << 0 << 0 << false << true << "-" << "12";
-        QTest::newRow("point") << "12" << 1 << 0 << true << true << "." << "1.2";
-        QTest::newRow("second point") << "1.2" << 3 << 0 << true << true << "." << "1.2";
-        QTest::newRow("point over the point") << "1.2" << 1 << 1 << true << true << "." << "1.2";
-        QTest::newRow("point not allowed") << "12" << 1 << 0 << true << false << "." << "12";
-        QTest::newRow("letter") << "12" << 2 << 0 << true << true << "e" << "12";
-        QTest::newRow("blank") << "12" << 2 << 0 << true << true << " " << "12";
+        QTest::newRow("digit") << "12" << 2 << 0 << true << true << "3"
+                               << "123";
+        QTest::newRow("minus after a digit") << "12" << 2 << 0 << true << true << "-"
+                                             << "12";
+        QTest::newRow("minus at the start") << "12" << 0 << 0 << true << true << "-"
+                                            << "-12";
+        QTest::newRow("minus over the whole text") << "12" << 0 << 2 << true << true << "-"
+                                                   << "-";
+        QTest::newRow("second minus") << "-12" << 0 << 0 << true << true << "-"
+                                      << "-12";
+        QTest::newRow("minus replacing the minus") << "-12" << 0 << 1 << true << true << "-"
+                                                   << "-12";
+        QTest::newRow("minus not allowed") << "12" << 0 << 0 << false << true << "-"
+                                           << "12";
+        QTest::newRow("point") << "12" << 1 << 0 << true << true << "."
+                               << "1.2";
+        QTest::newRow("second point") << "1.2" << 3 << 0 << true << true << "."
+                                      << "1.2";
+        QTest::newRow("point over the point") << "1.2" << 1 << 1 << true << true << "."
+                                              << "1.2";
+        QTest::newRow("point not allowed") << "12" << 1 << 0 << true << false << "."
+                                           << "12";
+        QTest::newRow("letter") << "12" << 2 << 0 << true << true << "e"
+                                << "12";
+        QTest::newRow("blank") << "12" << 2 << 0 << true << true << " "
+                               << "12";
     }
     void keyFilter()
     {
@@ -190,10 +203,14 @@ private slots:
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("caret");
-        QTest::newRow("digit between digits") << "7" << "172" << 3;
-        QTest::newRow("not a number as a whole") << "7a" << "12" << 1;
-        QTest::newRow("number with blanks") << " 5 " << "152" << 3;
-        QTest::newRow("empty") << "" << "12" << 1;
+        QTest::newRow("digit between digits") << "7"
+                                              << "172" << 3;
+        QTest::newRow("not a number as a whole") << "7a"
+                                                 << "12" << 1;
+        QTest::newRow("number with blanks") << " 5 "
+                                            << "152" << 3;
+        QTest::newRow("empty") << ""
+                               << "12" << 1;
     }
     void paste()
     {
@@ -252,13 +269,20 @@ private slots:
         QTest::addColumn<bool>("allowFloat");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("above the range") << 0.0 << 3999.0 << false << false << "5000" << "3999";
-        QTest::newRow("no range") << 0.0 << 0.0 << true << true << "123456.5" << "123456.5";
-        QTest::newRow("below the range") << 10.0 << 20.0 << true << true << "5" << "10";
-        QTest::newRow("negative range") << -5.0 << 5.0 << true << true << "-7" << "-5";
-        QTest::newRow("leading zeros") << 0.0 << 0.0 << true << true << "007" << "7";
-        QTest::newRow("cleared: the entry value") << 0.0 << 0.0 << true << true << "" << "42";
-        QTest::newRow("only a minus: the entry value") << 0.0 << 0.0 << true << true << "-" << "42";
+        QTest::newRow("above the range") << 0.0 << 3999.0 << false << false << "5000"
+                                         << "3999";
+        QTest::newRow("no range") << 0.0 << 0.0 << true << true << "123456.5"
+                                  << "123456.5";
+        QTest::newRow("below the range") << 10.0 << 20.0 << true << true << "5"
+                                         << "10";
+        QTest::newRow("negative range") << -5.0 << 5.0 << true << true << "-7"
+                                        << "-5";
+        QTest::newRow("leading zeros") << 0.0 << 0.0 << true << true << "007"
+                                       << "7";
+        QTest::newRow("cleared: the entry value") << 0.0 << 0.0 << true << true << ""
+                                                  << "42";
+        QTest::newRow("only a minus: the entry value") << 0.0 << 0.0 << true << true << "-"
+                                                       << "42";
     }
     void leaving()
     {

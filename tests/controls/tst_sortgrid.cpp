@@ -14,10 +14,7 @@ namespace {
 
 using Cell = QPair<int, int>; // column, row
 
-QPoint CellCentre(TSortGrid& Grid, int Col, int Row)
-{
-    return Grid.CellRect(Col, Row).center();
-}
+QPoint CellCentre(TSortGrid& Grid, int Col, int Row) { return Grid.CellRect(Col, Row).center(); }
 
 void Flush()
 {
@@ -145,10 +142,12 @@ private slots:
         QTest::addColumn<int>("cols");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("firstRow");
-        QTest::newRow("register rows") << QStringList{"A||||||", "X", "I1", "I2", "I3", "I4", "I5", "I6", "J", "LC"} << 0 << 7 << 10
-                                       << QStringList{"A", "", "", "", "", "", ""};
-        QTest::newRow("listing header") << QStringList{"Line #||Address|Assembly|Source Code|Passes|Cycles"} << 1 << 7 << 2
-                                        << QStringList{"Line #", "", "Address", "Assembly", "Source Code", "Passes", "Cycles"};
+        QTest::newRow("register rows") << QStringList{"A||||||", "X", "I1", "I2", "I3", "I4", "I5", "I6", "J", "LC"}
+                                       << 0 << 7 << 10 << QStringList{"A", "", "", "", "", "", ""};
+        QTest::newRow("listing header") << QStringList{"Line #||Address|Assembly|Source Code|Passes|Cycles"} << 1 << 7
+                                        << 2
+                                        << QStringList{
+                                               "Line #", "", "Address", "Assembly", "Source Code", "Passes", "Cycles"};
         QTest::newRow("trailing delimiter") << QStringList{"a|"} << 0 << 2 << 1 << QStringList{"a", ""};
     }
     void itemsBuildGrid()
@@ -311,16 +310,19 @@ private slots:
         };
         grid->AutoSizeCol(1);
         const QFontMetrics boldMetrics(bold);
-        QCOMPARE(grid->ColWidths(1), boldMetrics.horizontalAdvance(QStringLiteral("a rather long text")) +
-                                         QFontMetrics(grid->font()).horizontalAdvance(QLatin1Char('x')));
+        QCOMPARE(grid->ColWidths(1),
+            boldMetrics.horizontalAdvance(QStringLiteral("a rather long text")) +
+                QFontMetrics(grid->font()).horizontalAdvance(QLatin1Char('x')));
 
         grid->OnGetCellFormat = nullptr;
         const QFontMetrics fm(grid->font());
         grid->AutoSizeColumns(false, 5);
         QCOMPARE(grid->ColWidths(0), 64); // fixed column untouched
-        QCOMPARE(grid->ColWidths(2), fm.horizontalAdvance(QStringLiteral("2,0")) + fm.horizontalAdvance(QLatin1Char('x')) + 5);
+        QCOMPARE(grid->ColWidths(2),
+            fm.horizontalAdvance(QStringLiteral("2,0")) + fm.horizontalAdvance(QLatin1Char('x')) + 5);
         grid->AutoSizeColumns(true, 0);
-        QCOMPARE(grid->ColWidths(0), fm.horizontalAdvance(QStringLiteral("0,0")) + fm.horizontalAdvance(QLatin1Char('x')));
+        QCOMPARE(
+            grid->ColWidths(0), fm.horizontalAdvance(QStringLiteral("0,0")) + fm.horizontalAdvance(QLatin1Char('x')));
     }
 
     void autoSizeStates()
@@ -359,15 +361,24 @@ private slots:
         QTest::addColumn<QRect>("selection"); // left, top, right, bottom as x, y, x2, y2
         QTest::addColumn<QPoint>("current");
         const int plain = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
-        QTest::newRow("click") << plain << QStringList{"click 3 4"} << QRect(QPoint(3, 4), QPoint(3, 4)) << QPoint(3, 4);
-        QTest::newRow("shift-click without ranges") << plain << QStringList{"click 2 2", "shift 4 5"} << QRect(QPoint(4, 5), QPoint(4, 5)) << QPoint(4, 5);
-        QTest::newRow("shift-click range") << (plain | goRangeSelect) << QStringList{"click 2 2", "shift 4 5"} << QRect(QPoint(2, 2), QPoint(4, 5)) << QPoint(4, 5);
-        QTest::newRow("drag range backwards") << (plain | goRangeSelect) << QStringList{"drag 4 5 2 3"} << QRect(QPoint(2, 3), QPoint(4, 5)) << QPoint(2, 3);
-        QTest::newRow("shift arrows") << (plain | goRangeSelect) << QStringList{"click 2 2", "skey Down", "skey Right"} << QRect(QPoint(2, 2), QPoint(3, 3)) << QPoint(3, 3);
-        QTest::newRow("arrow drops the range") << (plain | goRangeSelect) << QStringList{"drag 1 1 3 3", "key Up"} << QRect(QPoint(3, 2), QPoint(3, 2)) << QPoint(3, 2);
-        QTest::newRow("whole row") << (plain | goRowSelect) << QStringList{"click 4 3"} << QRect(QPoint(1, 3), QPoint(5, 3)) << QPoint(1, 3);
-        QTest::newRow("whole row, keys") << (plain | goRowSelect) << QStringList{"click 4 3", "key Down", "key Right"} << QRect(QPoint(1, 4), QPoint(5, 4)) << QPoint(1, 4);
-        QTest::newRow("stops at the edges") << plain << QStringList{"click 1 1", "key Up", "key Left"} << QRect(QPoint(1, 1), QPoint(1, 1)) << QPoint(1, 1);
+        QTest::newRow("click") << plain << QStringList{"click 3 4"} << QRect(QPoint(3, 4), QPoint(3, 4))
+                               << QPoint(3, 4);
+        QTest::newRow("shift-click without ranges")
+            << plain << QStringList{"click 2 2", "shift 4 5"} << QRect(QPoint(4, 5), QPoint(4, 5)) << QPoint(4, 5);
+        QTest::newRow("shift-click range") << (plain | goRangeSelect) << QStringList{"click 2 2", "shift 4 5"}
+                                           << QRect(QPoint(2, 2), QPoint(4, 5)) << QPoint(4, 5);
+        QTest::newRow("drag range backwards") << (plain | goRangeSelect) << QStringList{"drag 4 5 2 3"}
+                                              << QRect(QPoint(2, 3), QPoint(4, 5)) << QPoint(2, 3);
+        QTest::newRow("shift arrows") << (plain | goRangeSelect) << QStringList{"click 2 2", "skey Down", "skey Right"}
+                                      << QRect(QPoint(2, 2), QPoint(3, 3)) << QPoint(3, 3);
+        QTest::newRow("arrow drops the range") << (plain | goRangeSelect) << QStringList{"drag 1 1 3 3", "key Up"}
+                                               << QRect(QPoint(3, 2), QPoint(3, 2)) << QPoint(3, 2);
+        QTest::newRow("whole row") << (plain | goRowSelect) << QStringList{"click 4 3"}
+                                   << QRect(QPoint(1, 3), QPoint(5, 3)) << QPoint(1, 3);
+        QTest::newRow("whole row, keys") << (plain | goRowSelect) << QStringList{"click 4 3", "key Down", "key Right"}
+                                         << QRect(QPoint(1, 4), QPoint(5, 4)) << QPoint(1, 4);
+        QTest::newRow("stops at the edges") << plain << QStringList{"click 1 1", "key Up", "key Left"}
+                                            << QRect(QPoint(1, 1), QPoint(1, 1)) << QPoint(1, 1);
     }
     void selection()
     {
@@ -387,11 +398,15 @@ private slots:
                 QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, at(1));
             else if (w[0] == "drag") {
                 QTest::mousePress(vp, Qt::LeftButton, {}, at(1));
-                QMouseEvent move(QEvent::MouseMove, at(3), vp->mapToGlobal(at(3)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent move(
+                    QEvent::MouseMove, at(3), vp->mapToGlobal(at(3)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(vp, &move);
                 QTest::mouseRelease(vp, Qt::LeftButton, {}, at(3));
             } else {
-                const int key = w[1] == "Up" ? Qt::Key_Up : w[1] == "Down" ? Qt::Key_Down : w[1] == "Left" ? Qt::Key_Left : Qt::Key_Right;
+                const int key = w[1] == "Up" ? Qt::Key_Up
+                    : w[1] == "Down"         ? Qt::Key_Down
+                    : w[1] == "Left"         ? Qt::Key_Left
+                                             : Qt::Key_Right;
                 QTest::keyClick(grid.get(), Qt::Key(key), w[0] == "skey" ? Qt::ShiftModifier : Qt::NoModifier);
             }
         }

@@ -91,19 +91,23 @@ private slots:
         QTest::addColumn<QStringList>("tags");
         QTest::addColumn<int>("detected");
         QTest::newRow("one text is no number: alphabetic")
-            << QStringList{"x|1", "9|2", "10|3"} << int(sortAutomatic) << false << false << QStringList{"3", "2", "1"} << int(sortAlphabetic);
+            << QStringList{"x|1", "9|2", "10|3"} << int(sortAutomatic) << false << false << QStringList{"3", "2", "1"}
+            << int(sortAlphabetic);
         QTest::newRow("numbers") << QStringList{"10|1", "9|2", "-1.5|3"} << int(sortAutomatic) << false << false
                                  << QStringList{"3", "2", "1"} << int(sortNumeric);
-        QTest::newRow("dates") << QStringList{"2024-03-01|1", "2023-12-31|2", "2024-01-15|3"} << int(sortAutomatic) << false << false
-                               << QStringList{"2", "3", "1"} << int(sortDateTime);
+        QTest::newRow("dates") << QStringList{"2024-03-01|1", "2023-12-31|2", "2024-01-15|3"} << int(sortAutomatic)
+                               << false << false << QStringList{"2", "3", "1"} << int(sortDateTime);
         QTest::newRow("descending keeps ties in row order")
-            << QStringList{"b|1", "a|2", "b|3", "a|4"} << int(sortAlphabetic) << true << false << QStringList{"1", "3", "2", "4"} << int(sortAlphabetic);
+            << QStringList{"b|1", "a|2", "b|3", "a|4"} << int(sortAlphabetic) << true << false
+            << QStringList{"1", "3", "2", "4"} << int(sortAlphabetic);
         QTest::newRow("case folded") << QStringList{"b|1", "A|2", "a|3"} << int(sortAlphabetic) << false << false
                                      << QStringList{"2", "3", "1"} << int(sortAlphabetic);
-        QTest::newRow("case sensitive: by character code") << QStringList{"b|1", "a|2", "B|3"} << int(sortAlphabetic) << false << true
-                                                           << QStringList{"3", "2", "1"} << int(sortAlphabetic);
-        QTest::newRow("numeric with a stray text stays put") << QStringList{"x|1", "3|2", "1|3"} << int(sortNumeric) << false << false
-                                                             << QStringList{"1", "3", "2"} << int(sortAlphabetic);
+        QTest::newRow("case sensitive: by character code")
+            << QStringList{"b|1", "a|2", "B|3"} << int(sortAlphabetic) << false << true << QStringList{"3", "2", "1"}
+            << int(sortAlphabetic);
+        QTest::newRow("numeric with a stray text stays put")
+            << QStringList{"x|1", "3|2", "1|3"} << int(sortNumeric) << false << false << QStringList{"1", "3", "2"}
+            << int(sortAlphabetic);
     }
     void sortByColumn()
     {
@@ -364,10 +368,14 @@ private slots:
         QTest::addColumn<QString>("handlerValue"); // empty: leave the value alone
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("result");
-        QTest::newRow("accepted") << "42" << "" << true << "42";
-        QTest::newRow("corrected") << "42" << "43" << true << "43";
-        QTest::newRow("refused") << "42" << "" << false << "old";
-        QTest::newRow("refused with a text") << "42" << "0" << false << "0";
+        QTest::newRow("accepted") << "42"
+                                  << "" << true << "42";
+        QTest::newRow("corrected") << "42"
+                                   << "43" << true << "43";
+        QTest::newRow("refused") << "42"
+                                 << "" << false << "old";
+        QTest::newRow("refused with a text") << "42"
+                                             << "0" << false << "0";
     }
     void validation()
     {

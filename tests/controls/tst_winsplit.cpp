@@ -86,8 +86,8 @@ private slots:
         QTest::addColumn<int>("cursor");
         QTest::newRow("bottom") << int(QBoxLayout::TopToBottom) << false << int(alBottom) << int(Qt::SizeVerCursor);
         QTest::newRow("top") << int(QBoxLayout::TopToBottom) << true << int(alTop) << int(Qt::SizeVerCursor);
-        QTest::newRow("top, bottom to top") << int(QBoxLayout::BottomToTop) << false << int(alTop)
-                                            << int(Qt::SizeVerCursor);
+        QTest::newRow("top, bottom to top")
+            << int(QBoxLayout::BottomToTop) << false << int(alTop) << int(Qt::SizeVerCursor);
         QTest::newRow("right") << int(QBoxLayout::LeftToRight) << false << int(alRight) << int(Qt::SizeHorCursor);
         QTest::newRow("left") << int(QBoxLayout::LeftToRight) << true << int(alLeft) << int(Qt::SizeHorCursor);
     }
@@ -191,11 +191,11 @@ private slots:
         QCOMPARE(line->shape(), QRubberBand::Line);
         QCOMPARE(line->parentWidget(), &w.Window);
         QVERIFY(line->isVisible());
-        QCOMPARE(line->geometry(), bar);  // starts on the bar itself
+        QCOMPARE(line->geometry(), bar); // starts on the bar itself
         QCOMPARE(QWidget::mouseGrabber(), w.Split);
         QTest::mouseMove(w.Split, QPoint(50, -60));
         QCOMPARE(line->geometry(), bar.translated(0, -60));
-        QTest::mouseMove(w.Split, QPoint(50, 80));  // the panel would get 20 pixels
+        QTest::mouseMove(w.Split, QPoint(50, 80)); // the panel would get 20 pixels
         QCOMPARE(line->geometry(), bar.translated(0, -60));
         QTest::mouseMove(w.Split, QPoint(50, 65));
         QCOMPARE(line->geometry(), bar.translated(0, 65));

@@ -60,8 +60,7 @@ protected:
     }
 };
 
-template <typename F>
-std::string MessageOf(F&& f)
+template <typename F> std::string MessageOf(F&& f)
 {
     try {
         f();
@@ -81,7 +80,7 @@ struct UnitInfo {
     bool input;
 };
 
-class EveryUnit : public DeviceTest, public ::testing::WithParamInterface<UnitInfo> {};
+class EveryUnit : public DeviceTest, public ::testing::WithParamInterface<UnitInfo> { };
 
 TEST_P(EveryUnit, StartsReadyWithItsBlockSizeAndNoMedium)
 {
@@ -127,8 +126,8 @@ TEST_P(EveryUnit, TransferLocksItsBlockUntilTheLastTick)
         ASSERT_EQ(device->BusyCount(), info.blockSize - t);
     }
     EXPECT_EQ(MessageOf([&] { memory.Cell(3999).Word(); }),
-              "Unable to read from locked memory cell #3999.\r\n\r\nIt is locked by device " +
-                  std::to_string(info.unit) + ".");
+        "Unable to read from locked memory cell #3999.\r\n\r\nIt is locked by device " + std::to_string(info.unit) +
+            ".");
 
     device->Tick();
     EXPECT_TRUE(device->IsReady());
@@ -144,12 +143,9 @@ TEST_P(EveryUnit, RefusesEveryOperationWhileBusy)
     auto device = Make(info.unit);
     Transfer(*device, 100);
     device->Tick();
-    EXPECT_EQ(MessageOf([&] { device->Input(200); }),
-              "Internal Error: Device Input called before device was ready");
-    EXPECT_EQ(MessageOf([&] { device->Output(200); }),
-              "Internal Error: Device Output called before device was ready");
-    EXPECT_EQ(MessageOf([&] { device->Control(0); }),
-              "Internal Error: Device IOC called before device was ready");
+    EXPECT_EQ(MessageOf([&] { device->Input(200); }), "Internal Error: Device Input called before device was ready");
+    EXPECT_EQ(MessageOf([&] { device->Output(200); }), "Internal Error: Device Output called before device was ready");
+    EXPECT_EQ(MessageOf([&] { device->Control(0); }), "Internal Error: Device IOC called before device was ready");
     EXPECT_EQ(device->BusyCount(), info.blockSize - 1);
     EXPECT_EQ(memory.Cell(200).LockedBy(), -1);
 }
@@ -162,8 +158,7 @@ TEST_P(EveryUnit, RefusesTheWrongDirection)
     if (info.input) {
         EXPECT_EQ(MessageOf([&] { device->Output(0); }), "Attempting to output to an input-only device: " + n);
     } else {
-        EXPECT_EQ(MessageOf([&] { device->Input(0); }),
-                  "Attempting to get input from an output-only device: " + n);
+        EXPECT_EQ(MessageOf([&] { device->Input(0); }), "Attempting to get input from an output-only device: " + n);
     }
     EXPECT_TRUE(device->IsReady());
     EXPECT_EQ(LockedCells(), 0);
@@ -198,21 +193,20 @@ TEST_P(EveryUnit, InitMakesReadyAndKeepsTheMedium)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, EveryUnit,
-                         ::testing::Values(UnitInfo{16, 16, true}, UnitInfo{17, 16, false},
-                                           UnitInfo{18, 24, false}, UnitInfo{19, 14, true},
-                                           UnitInfo{20, 14, true}),
-                         [](const auto& info) { return "Unit" + std::to_string(info.param.unit); });
+    ::testing::Values(UnitInfo{16, 16, true}, UnitInfo{17, 16, false}, UnitInfo{18, 24, false}, UnitInfo{19, 14, true},
+        UnitInfo{20, 14, true}),
+    [](const auto& info) { return "Unit" + std::to_string(info.param.unit); });
 
 TEST_F(DeviceTest, RefusesUnitsOutsideTheFive)
 {
     for (int unit : {-1, 0, 15, 21})
-        EXPECT_EQ(MessageOf([&] { TMIXDevice device(memory, unit); }),
-                  std::to_string(unit) + " is not a valid MIX device");
+        EXPECT_EQ(
+            MessageOf([&] { TMIXDevice device(memory, unit); }), std::to_string(unit) + " is not a valid MIX device");
 }
 
 // ---- Input units ------------------------------------------------------------
 
-class InputUnit : public DeviceTest, public ::testing::WithParamInterface<int> {};
+class InputUnit : public DeviceTest, public ::testing::WithParamInterface<int> { };
 
 TEST_P(InputUnit, ReadsOneLineIntoAPlusWordsBlock)
 {
@@ -278,8 +272,7 @@ TEST_P(InputUnit, RefusesControlOtherThanRewind)
     auto device = Make(GetParam());
     for (int m : {1, -1, 100})
         EXPECT_EQ(MessageOf([&] { device->Control(m); }),
-                  "IOC command " + std::to_string(m) + " not supported for device " +
-                      std::to_string(GetParam()));
+            "IOC command " + std::to_string(m) + " not supported for device " + std::to_string(GetParam()));
     EXPECT_TRUE(device->IsReady());
 }
 
@@ -291,7 +284,7 @@ struct CardCase {
     std::vector<std::vector<int>> words; // bytes of the first cells
 };
 
-class CardText : public DeviceTest, public ::testing::WithParamInterface<CardCase> {};
+class CardText : public DeviceTest, public ::testing::WithParamInterface<CardCase> { };
 
 TEST_P(CardText, IsPreparedAndCodedAsTheMachineSeesIt)
 {
@@ -301,10 +294,8 @@ TEST_P(CardText, IsPreparedAndCodedAsTheMachineSeesIt)
         EXPECT_EQ(Bytes(static_cast<int>(i)), GetParam().words[i]) << "cell " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, CardText,
-    ::testing::Values(
-        CardCase{"LowerCaseUp", "lda 2", {{13, 4, 1, 0, 32}}},
+INSTANTIATE_TEST_SUITE_P(Cards, CardText,
+    ::testing::Values(CardCase{"LowerCaseUp", "lda 2", {{13, 4, 1, 0, 32}}},
         CardCase{"TabToColumn12", "a\tb", {{1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 2, 0, 0}}},
         CardCase{"Punctuation", ".,()+-*/=$", {{40, 41, 42, 43, 44}, {45, 46, 47, 48, 49}}},
         CardCase{"HighCodes", std::string("'\"%&#") + "\xA2!\xAC?~", {{55, 56, 57, 58, 59}, {60, 61, 62, 63, 10}}},
@@ -348,7 +339,7 @@ TEST_F(DeviceTest, ReadIntoACellLockedByAnotherDeviceFailsPartWay)
     printer->Output(5); // locks 5 to 28
     auto reader = Make(16, {"ABCDEFGHIJKLMNOPQRSTUVWXY"});
     EXPECT_EQ(MessageOf([&] { reader->Input(0); }),
-              "Unable to write to locked memory cell #5.\r\n\r\nIt is locked by device 18.");
+        "Unable to write to locked memory cell #5.\r\n\r\nIt is locked by device 18.");
     EXPECT_EQ(Bytes(4), (std::vector<int>{24, 25, 26, 27, 28})); // U V W X Y
     EXPECT_TRUE(reader->IsReady());
     EXPECT_EQ(LockedCells(), 24);
@@ -361,7 +352,7 @@ TEST_F(DeviceTest, ReaderBlockAtTheTopOfMemoryLocksAgainstReads)
     EXPECT_EQ(Bytes(3984), (std::vector<int>{3, 1, 19, 4, 0}));
     for (int t = 0; t < 16; ++t) {
         EXPECT_EQ(MessageOf([&] { memory.Cell(3990).Word(); }),
-                  "Unable to read from locked memory cell #3990.\r\n\r\nIt is locked by device 16.")
+            "Unable to read from locked memory cell #3990.\r\n\r\nIt is locked by device 16.")
             << "tick " << t;
         device->Tick();
     }
@@ -412,8 +403,7 @@ TEST_F(DeviceTest, PrinterFormFeedAppendsItsLineAndLocksNothing)
 {
     auto device = Make(18, {"PAGE ONE"});
     device->Control(0);
-    EXPECT_EQ(medium.Lines(),
-              (std::vector<std::string>{"PAGE ONE", "{{{{{{{{{{ <Form Feed> }}}}}}}}}}"}));
+    EXPECT_EQ(medium.Lines(), (std::vector<std::string>{"PAGE ONE", "{{{{{{{{{{ <Form Feed> }}}}}}}}}}"}));
     EXPECT_EQ(device->BusyCount(), 24);
     EXPECT_EQ(device->LockedAddress(), -1);
     EXPECT_EQ(LockedCells(), 0);
@@ -429,8 +419,7 @@ TEST_F(DeviceTest, UnsupportedControlOfOutputUnits)
     for (auto c : cases) {
         auto device = Make(c.unit, {"KEEP"});
         EXPECT_EQ(MessageOf([&] { device->Control(c.m); }),
-                  "IOC command " + std::to_string(c.m) + " not supported for device " +
-                      std::to_string(c.unit));
+            "IOC command " + std::to_string(c.m) + " not supported for device " + std::to_string(c.unit));
         EXPECT_TRUE(device->IsReady());
         EXPECT_EQ(medium.Lines(), std::vector<std::string>{"KEEP"});
     }
@@ -453,7 +442,6 @@ TEST_F(DeviceTest, ResetDataEmptiesOutputMediaWithoutTouchingTheBusyState)
 TEST_F(DeviceTest, RewindOfAnOutputUnitIsRefused)
 {
     auto device = Make(18, {"LINE"});
-    EXPECT_EQ(MessageOf([&] { device->Rewind(); }),
-              "Internal Error: Attempt to undo device input with no undo buffer");
+    EXPECT_EQ(MessageOf([&] { device->Rewind(); }), "Internal Error: Attempt to undo device input with no undo buffer");
     EXPECT_EQ(medium.Lines(), std::vector<std::string>{"LINE"});
 }

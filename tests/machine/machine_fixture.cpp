@@ -113,10 +113,7 @@ void LoadWords(TMIXMachine& machine, const std::vector<std::uint32_t>& words, in
     machine.Load(program);
 }
 
-void MachineTest::poke(int address, const std::string& word)
-{
-    machine.Memory().Cell(address).Word().SetBits(W(word));
-}
+void MachineTest::poke(int address, const std::string& word) { machine.Memory().Cell(address).Word().SetBits(W(word)); }
 
 bool MachineTest::step(int n)
 {

@@ -11,8 +11,8 @@
 // The bits of an instruction word built from its mnemonic: C and the default
 // F come from the opcode table; field >= 0 replaces F. The sign follows the
 // address, or is minus with negativeZero for an address of -0.
-std::uint32_t Op(const std::string& mnemonic, int address = 0, int index = 0, int field = -1,
-                 bool negativeZero = false);
+std::uint32_t Op(
+    const std::string& mnemonic, int address = 0, int index = 0, int field = -1, bool negativeZero = false);
 // A field (L:R) packed as F.
 constexpr int Fld(int L, int R) { return 8 * L + R; }
 

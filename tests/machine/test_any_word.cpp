@@ -11,7 +11,7 @@ namespace {
 class TAgreeingDialogs : public TMIXMachineDialogs {
 public:
     bool ConfirmNonASM(int, const std::string&) override { return true; }
-    void InvalidLocation(int, const std::string&) override {}
+    void InvalidLocation(int, const std::string&) override { }
     TMIXHaltAnswer Halt(int) override { return haContinue; }
 };
 
@@ -34,7 +34,8 @@ TEST_F(AnyWord, ExecutesOrFailsWithARunTimeError)
                 if (machine.State() == msEnded)
                     machineWith({});
                 const int I = static_cast<int>(rng() % 8);
-                const std::uint32_t word = Op("NOP", addresses[variant]) | static_cast<std::uint32_t>(I << 12 | F << 6 | C);
+                const std::uint32_t word =
+                    Op("NOP", addresses[variant]) | static_cast<std::uint32_t>(I << 12 | F << 6 | C);
                 // Cells a device still locks keep their contents.
                 auto poke = [this](int address, std::uint32_t bits) {
                     if (machine.Memory().Cell(address).LockedBy() == -1)

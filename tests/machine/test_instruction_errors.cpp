@@ -12,13 +12,13 @@ struct ErrorCase {
     std::vector<std::uint32_t> Program; // the last word fails
     const char* Before;
     const char* Message;
-    int Cycles;              // counted in the failed step
-    const char* After = "";  // state items left by the failure
+    int Cycles;             // counted in the failed step
+    const char* After = ""; // state items left by the failure
 };
 
 std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.What; }
 
-class InstructionErrors : public MachineTest, public ::testing::WithParamInterface<ErrorCase> {};
+class InstructionErrors : public MachineTest, public ::testing::WithParamInterface<ErrorCase> { };
 
 TEST_P(InstructionErrors, EscapeTheStepWithTheirMessage)
 {
@@ -47,9 +47,9 @@ const ErrorCase Decoding[] = {
     {"index 7 names the source line", {Op("NOP"), Op("NOP", 0, 7)}, "", "Invalid index (7) from source line 1", 0},
     {"index 63", {Op("LDA", 0, 63)}, "", "Invalid index (63) from source line 0", 0},
     {"indexed address above 4095", {Op("LDA", 4000, 1)}, "I1=100",
-     "Address M (after indexing) will not fit into two bytes: 4100", 0},
+        "Address M (after indexing) will not fit into two bytes: 4100", 0},
     {"indexed address below -4095", {Op("LDA", -4095, 6)}, "I6=-1",
-     "Address M (after indexing) will not fit into two bytes: -4096", 0},
+        "Address M (after indexing) will not fit into two bytes: -4096", 0},
     {"address outside memory", {Op("LDA", 4000)}, "", "4000 is not a valid address", 2},
     {"negative address", {Op("STA", -1)}, "", "-1 is not a valid address", 2},
     {"invalid field of a load", {Op("LDA", 1000, 0, Fld(0, 6))}, "", "(0:6) is not a valid field", 2},
@@ -66,13 +66,12 @@ const ErrorCase Decoding[] = {
 INSTANTIATE_TEST_SUITE_P(Decoding, InstructionErrors, ::testing::ValuesIn(Decoding));
 
 const ErrorCase Registers[] = {
-    {"INC1 to 4096 clears bytes 1 to 3", {Op("INC1", 1)}, "I1=4095", "4096 will not fit in a MIXIndex", 1,
-     "I1=+0"},
+    {"INC1 to 4096 clears bytes 1 to 3", {Op("INC1", 1)}, "I1=4095", "4096 will not fit in a MIXIndex", 1, "I1=+0"},
     {"DEC1 to -4096 keeps the sign", {Op("DEC1", 1)}, "I1=-4095", "-4096 will not fit in a MIXIndex", 1, "I1=-0"},
     {"LD2 of a word beyond two bytes", {Op("LD2", 1000)}, "M1000=- 1 2 3 4 5", "-17314053 will not fit in a MIXIndex",
-     2, "I2=- 0 0 0 4 5"},
+        2, "I2=- 0 0 0 4 5"},
     {"MOVE stops at the end of memory", {Op("MOVE", 1000, 0, 3)}, "I1=3998; M1000=+1; M1001=+2; M1002=+3",
-     "4000 is not a valid address", 0, "I1=3998; M3998=+1; M3999=+2"},
+        "4000 is not a valid address", 0, "I1=3998; M3998=+1; M3999=+2"},
 };
 INSTANTIATE_TEST_SUITE_P(Registers, InstructionErrors, ::testing::ValuesIn(Registers));
 
@@ -83,13 +82,13 @@ const ErrorCase Devices[] = {
     {"IOC 1 on the printer", {Op("IOC", 1, 0, 18)}, "", "IOC command 1 not supported for device 18", 1},
     {"OUT reading past the end of memory", {Op("OUT", 3990, 0, 18)}, "", "4000 is not a valid address", 1},
     {"a locked buffer refuses a load", {Op("OUT", 1000, 0, 18), Op("LDA", 1023)}, "",
-     "Unable to read from locked memory cell #1023.\r\n\r\nIt is locked by device 18.", 2},
+        "Unable to read from locked memory cell #1023.\r\n\r\nIt is locked by device 18.", 2},
     {"a locked buffer refuses a store with the read error", {Op("IN", 1000, 0, 16), Op("STZ", 1000)}, "",
-     "Unable to read from locked memory cell #1000.\r\n\r\nIt is locked by device 16.", 2},
+        "Unable to read from locked memory cell #1000.\r\n\r\nIt is locked by device 16.", 2},
     {"a locked buffer refuses MOVE's writes", {Op("IN", 1000, 0, 16), Op("MOVE", 2000, 0, 2)}, "I1=999",
-     "Unable to write to locked memory cell #1000.\r\n\r\nIt is locked by device 16.", 0, "I1=999; M999=+0"},
+        "Unable to write to locked memory cell #1000.\r\n\r\nIt is locked by device 16.", 0, "I1=999; M999=+0"},
     {"a locked cell cannot be executed", {Op("IN", 1, 0, 16), Op("NOP")}, "",
-     "Unable to read from locked memory cell #1.\r\n\r\nIt is locked by device 16.", 0},
+        "Unable to read from locked memory cell #1.\r\n\r\nIt is locked by device 16.", 0},
 };
 INSTANTIATE_TEST_SUITE_P(Devices, InstructionErrors, ::testing::ValuesIn(Devices));
 

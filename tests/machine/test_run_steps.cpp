@@ -62,8 +62,9 @@ struct TRig {
         int stops = 0;
         while (Machine.State() != msEnded && Machine.Instructions() < limit && stops < 200) {
             try {
-                bool more = chunk == 0 ? Machine.Step()
-                                       : Machine.RunSteps(std::min<std::int64_t>(chunk, limit - Machine.Instructions()));
+                bool more = chunk == 0
+                    ? Machine.Step()
+                    : Machine.RunSteps(std::min<std::int64_t>(chunk, limit - Machine.Instructions()));
                 if (!more)
                     ++stops;
             } catch (const EMIXRTError& error) {

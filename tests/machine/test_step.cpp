@@ -120,7 +120,7 @@ struct HaltCase {
     int LC;
 };
 
-class Halt : public MachineTest, public ::testing::WithParamInterface<HaltCase> {};
+class Halt : public MachineTest, public ::testing::WithParamInterface<HaltCase> { };
 
 TEST_P(Halt, TakesItsStateFromTheAnswer)
 {
@@ -155,7 +155,7 @@ const HaltCase HaltCases[] = {
     {"without dialogs HLT stops", false, haContinue, false, msEnded, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Answers, Halt, ::testing::ValuesIn(HaltCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(Step, ChargesHaltCyclesInSixtyFourBits)
 {
@@ -206,10 +206,11 @@ TEST_F(Step, EndsWhenTheLocationCounterLeavesMemory)
         EXPECT_FALSE(machine.Step());
         EXPECT_EQ(machine.State(), msEnded);
         EXPECT_EQ(machine.Instructions(), 1);
-        EXPECT_EQ(dialogs.Log, std::vector<std::string>{"invalid " + std::to_string(c.Address) +
-                                                         ": The instruction pointer references an invalid memory "
-                                                         "cell:\r\n\r\n" +
-                                                         std::to_string(c.Address) + " is not a valid address"});
+        EXPECT_EQ(dialogs.Log,
+            std::vector<std::string>{"invalid " + std::to_string(c.Address) +
+                ": The instruction pointer references an invalid memory "
+                "cell:\r\n\r\n" +
+                std::to_string(c.Address) + " is not a valid address"});
         EXPECT_LT(machine.ElapsedTime() * SecondsPerDay, 0.1);
         EXPECT_FALSE(machine.Step());
         EXPECT_EQ(machine.Instructions(), 1);
@@ -282,8 +283,8 @@ TEST_F(Step, RefusesUnitsWithoutADevice)
         SCOPED_TRACE(unit);
         const std::string message = std::to_string(unit) + " is not an implemented device";
         EXPECT_EQ(ErrorOf([&] { machine.Device(unit); }), message);
-        EXPECT_EQ(ErrorOf([&] { machine.SetDevice(unit, std::make_unique<TMIXDevice>(machine.Memory(), 16)); }),
-                  message);
+        EXPECT_EQ(
+            ErrorOf([&] { machine.SetDevice(unit, std::make_unique<TMIXDevice>(machine.Memory(), 16)); }), message);
     }
     auto reader = std::make_unique<TMIXDevice>(machine.Memory(), 16);
     TMIXDevice* installed = reader.get();

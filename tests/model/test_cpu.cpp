@@ -16,7 +16,8 @@ TEST(CPU, RegisterNumbersFollowTheInstructionCodes)
             cpu.Register(n);
             ADD_FAILURE() << n;
         } catch (const EMIXRTError& e) {
-            EXPECT_EQ(std::string(e.what()), "Internal Error: " + std::to_string(n) + " is not a valid register number");
+            EXPECT_EQ(
+                std::string(e.what()), "Internal Error: " + std::to_string(n) + " is not a valid register number");
         }
     }
 }

@@ -26,7 +26,7 @@ struct CodeCase {
     char c;
 };
 
-class CharacterCodes : public testing::TestWithParam<CodeCase> {};
+class CharacterCodes : public testing::TestWithParam<CodeCase> { };
 
 TEST_P(CharacterCodes, CodeAndCharacterMatch)
 {
@@ -34,14 +34,15 @@ TEST_P(CharacterCodes, CodeAndCharacterMatch)
     EXPECT_EQ(MIXCodeChar(GetParam().code), GetParam().c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CharacterCodes, testing::Values(
-    CodeCase{0, ' '}, CodeCase{1, 'A'}, CodeCase{9, 'I'}, CodeCase{10, '~'}, CodeCase{11, 'J'}, CodeCase{19, 'R'},
-    CodeCase{20, '|'}, CodeCase{21, '_'}, CodeCase{22, 'S'}, CodeCase{29, 'Z'}, CodeCase{30, '0'}, CodeCase{39, '9'},
-    CodeCase{40, '.'}, CodeCase{41, ','}, CodeCase{42, '('}, CodeCase{43, ')'}, CodeCase{44, '+'}, CodeCase{45, '-'},
-    CodeCase{46, '*'}, CodeCase{47, '/'}, CodeCase{48, '='}, CodeCase{49, '$'}, CodeCase{50, '<'}, CodeCase{51, '>'},
-    CodeCase{52, '@'}, CodeCase{53, ';'}, CodeCase{54, ':'}, CodeCase{55, '\''}, CodeCase{56, '"'}, CodeCase{57, '%'},
-    CodeCase{58, '&'}, CodeCase{59, '#'}, CodeCase{60, '\xA2'}, CodeCase{61, '!'}, CodeCase{62, '\xAC'},
-    CodeCase{63, '?'}));
+INSTANTIATE_TEST_SUITE_P(Table, CharacterCodes,
+    testing::Values(CodeCase{0, ' '}, CodeCase{1, 'A'}, CodeCase{9, 'I'}, CodeCase{10, '~'}, CodeCase{11, 'J'},
+        CodeCase{19, 'R'}, CodeCase{20, '|'}, CodeCase{21, '_'}, CodeCase{22, 'S'}, CodeCase{29, 'Z'},
+        CodeCase{30, '0'}, CodeCase{39, '9'}, CodeCase{40, '.'}, CodeCase{41, ','}, CodeCase{42, '('},
+        CodeCase{43, ')'}, CodeCase{44, '+'}, CodeCase{45, '-'}, CodeCase{46, '*'}, CodeCase{47, '/'},
+        CodeCase{48, '='}, CodeCase{49, '$'}, CodeCase{50, '<'}, CodeCase{51, '>'}, CodeCase{52, '@'},
+        CodeCase{53, ';'}, CodeCase{54, ':'}, CodeCase{55, '\''}, CodeCase{56, '"'}, CodeCase{57, '%'},
+        CodeCase{58, '&'}, CodeCase{59, '#'}, CodeCase{60, '\xA2'}, CodeCase{61, '!'}, CodeCase{62, '\xAC'},
+        CodeCase{63, '?'}));
 
 TEST(CharacterSet, EveryCodeHasOneCharacterAndOthersHaveNone)
 {
@@ -64,25 +65,18 @@ struct PrepareCase {
     std::string text, prepared;
 };
 
-class Prepare : public testing::TestWithParam<PrepareCase> {};
+class Prepare : public testing::TestWithParam<PrepareCase> { };
 
-TEST_P(Prepare, UpperCasesAndExpandsTabs)
-{
-    EXPECT_EQ(PrepareLine(GetParam().text, 12), GetParam().prepared);
-}
+TEST_P(Prepare, UpperCasesAndExpandsTabs) { EXPECT_EQ(PrepareLine(GetParam().text, 12), GetParam().prepared); }
 
-INSTANTIATE_TEST_SUITE_P(Lines, Prepare, testing::Values(
-    PrepareCase{"", ""},
-    PrepareCase{"lda", "LDA"},
-    PrepareCase{"a\tb", "A" + Blanks(11) + "B"},
-    PrepareCase{"START\tLDA\t1000", "START" + Blanks(7) + "LDA" + Blanks(9) + "1000"},
-    PrepareCase{"ABCDEFGHIJKL\tX", "ABCDEFGHIJKL" + Blanks(12) + "X"}, // at a tab stop: a full width
-    PrepareCase{"\t\t", Blanks(24)},
-    PrepareCase{"X ALF\tHELLO", "X ALF HELLO"},
-    PrepareCase{"x alf\thello", "X ALF HELLO"},
-    PrepareCase{"ALF\tHELLO", "ALF" + Blanks(9) + "HELLO"},
-    PrepareCase{"X\tALF\tHELLO", "X" + Blanks(11) + "ALF HELLO"}, // the expanded tab is the blank
-    PrepareCase{" \"%&#\xA2!\xAC?~|_", " \"%&#\xA2!\xAC?~|_"}));
+INSTANTIATE_TEST_SUITE_P(Lines, Prepare,
+    testing::Values(PrepareCase{"", ""}, PrepareCase{"lda", "LDA"}, PrepareCase{"a\tb", "A" + Blanks(11) + "B"},
+        PrepareCase{"START\tLDA\t1000", "START" + Blanks(7) + "LDA" + Blanks(9) + "1000"},
+        PrepareCase{"ABCDEFGHIJKL\tX", "ABCDEFGHIJKL" + Blanks(12) + "X"}, // at a tab stop: a full width
+        PrepareCase{"\t\t", Blanks(24)}, PrepareCase{"X ALF\tHELLO", "X ALF HELLO"},
+        PrepareCase{"x alf\thello", "X ALF HELLO"}, PrepareCase{"ALF\tHELLO", "ALF" + Blanks(9) + "HELLO"},
+        PrepareCase{"X\tALF\tHELLO", "X" + Blanks(11) + "ALF HELLO"}, // the expanded tab is the blank
+        PrepareCase{" \"%&#\xA2!\xAC?~|_", " \"%&#\xA2!\xAC?~|_"}));
 
 TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
 {
@@ -94,7 +88,9 @@ TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
     EXPECT_EQ(PrepareError(std::string("AB\0C", 4)), "NUL is not in the MIX character set");
     // A character the GUI could not hold in 8 bits arrives as UTF-8 and is named whole;
     // Latin-1 text that merely looks like UTF-8 of a Latin-1 letter stays one byte.
-    EXPECT_EQ(PrepareError("LDA \xE2\x82\xAC" "1"), "\xE2\x82\xAC is not in the MIX character set");
+    EXPECT_EQ(PrepareError("LDA \xE2\x82\xAC"
+                           "1"),
+        "\xE2\x82\xAC is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xC3\xA9"), "\xC3 is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xE2\x82"), "\xE2 is not in the MIX character set");
 }
@@ -153,29 +149,19 @@ struct DurationCase {
     const char* text;
 };
 
-class Duration : public testing::TestWithParam<DurationCase> {};
+class Duration : public testing::TestWithParam<DurationCase> { };
 
-TEST_P(Duration, Text)
-{
-    EXPECT_EQ(DurationText(GetParam().days), GetParam().text);
-}
+TEST_P(Duration, Text) { EXPECT_EQ(DurationText(GetParam().days), GetParam().text); }
 
 constexpr double Second = 1.0 / 86400;
 
-INSTANTIATE_TEST_SUITE_P(Spans, Duration, testing::Values(
-    DurationCase{0, "0s"},
-    DurationCase{1.5 * Second, "1.5s"},
-    DurationCase{61 * Second, "1m 1s"},
-    DurationCase{3600 * Second, "1h"},
-    DurationCase{1 + 2.0 / 24, "1d 2h"},
-    DurationCase{5400.25 * Second, "1h 30m 0.25s"},
-    DurationCase{0.5, "12h"},
-    DurationCase{1.0, "1d"},
-    DurationCase{0.001 * Second, "0.001s"},
-    DurationCase{0.0004 * Second, "0s"},            // below a millisecond
-    DurationCase{(86400 - 0.0001) * Second, "1d"}, // rounds up into the next day
-    DurationCase{-1.0, "0s"},
-    DurationCase{3 + (2 * 3600 + 60 + 3.5) * Second, "3d 2h 1m 3.5s"}));
+INSTANTIATE_TEST_SUITE_P(Spans, Duration,
+    testing::Values(DurationCase{0, "0s"}, DurationCase{1.5 * Second, "1.5s"}, DurationCase{61 * Second, "1m 1s"},
+        DurationCase{3600 * Second, "1h"}, DurationCase{1 + 2.0 / 24, "1d 2h"},
+        DurationCase{5400.25 * Second, "1h 30m 0.25s"}, DurationCase{0.5, "12h"}, DurationCase{1.0, "1d"},
+        DurationCase{0.001 * Second, "0.001s"}, DurationCase{0.0004 * Second, "0s"}, // below a millisecond
+        DurationCase{(86400 - 0.0001) * Second, "1d"},                               // rounds up into the next day
+        DurationCase{-1.0, "0s"}, DurationCase{3 + (2 * 3600 + 60 + 3.5) * Second, "3d 2h 1m 3.5s"}));
 
 TEST(Duration, UndefinedSpansReadAsNoTime)
 {

@@ -23,8 +23,7 @@ protected:
     // The reports since the last call.
     Reports Taken() { return std::exchange(reports, {}); }
 
-    template <typename F>
-    static std::string ErrorOf(F&& f)
+    template <typename F> static std::string ErrorOf(F&& f)
     {
         try {
             f();
@@ -67,8 +66,9 @@ TEST_F(MemoryTest, EveryKindIsReportedOnceAndOnlyOnChange)
         cell.SetBreakpoint(true);
         cell.SetCycles(12);
         if (round == 0)
-            EXPECT_EQ(Taken(), (Reports{{17, ckValue}, {17, ckLock}, {17, ckLock}, {17, ckSourceLine},
-                                        {17, ckPassCount}, {17, ckBreakpoint}, {17, ckCycles}}));
+            EXPECT_EQ(Taken(),
+                (Reports{{17, ckValue}, {17, ckLock}, {17, ckLock}, {17, ckSourceLine}, {17, ckPassCount},
+                    {17, ckBreakpoint}, {17, ckCycles}}));
         else
             EXPECT_EQ(Taken(), (Reports{{17, ckLock}, {17, ckLock}})); // the lock went and came back
     }
@@ -90,8 +90,8 @@ TEST_F(MemoryTest, ResetReportsOnlyWhatChangedInOrderAndKeepsTheBreakpoint)
     EXPECT_THROW(cell.Peek().SetValue(-1), EMIXRTError); // while locked the change stays
     (void)Taken();
     cell.Reset();
-    EXPECT_EQ(Taken(), (Reports{{100, ckLock}, {100, ckPassCount}, {100, ckCycles}, {100, ckSourceLine},
-                                {100, ckValue}}));
+    EXPECT_EQ(
+        Taken(), (Reports{{100, ckLock}, {100, ckPassCount}, {100, ckCycles}, {100, ckSourceLine}, {100, ckValue}}));
     EXPECT_TRUE(cell.Breakpoint());
 
     cell.SetCycles(1);
@@ -109,11 +109,11 @@ TEST_F(MemoryTest, LockedCellsRefuseReadsAndWrites)
     memory.SetLockedState(100, 1, 18);
     TMIXMemoryCell& cell = memory.Cell(100);
     EXPECT_EQ(ErrorOf([&] { cell.Word(); }),
-              "Unable to read from locked memory cell #100.\r\n\r\nIt is locked by device 18.");
+        "Unable to read from locked memory cell #100.\r\n\r\nIt is locked by device 18.");
     TMIXWord w;
     w.SetValue(9);
     EXPECT_EQ(ErrorOf([&] { cell.Store(w); }),
-              "Unable to write to locked memory cell #100.\r\n\r\nIt is locked by device 18.");
+        "Unable to write to locked memory cell #100.\r\n\r\nIt is locked by device 18.");
     (void)Taken();
     EXPECT_EQ(memory.Peek(100).Value(), 0);
     EXPECT_TRUE(Taken().empty());
@@ -140,12 +140,14 @@ TEST_F(MemoryTest, LockBlocksMustLieInMemoryWithAValidUnit)
     EXPECT_EQ(memory.Cell(3999).LockedBy(), -1);
     (void)Taken();
 
-    struct Case { int start, count, unit; };
+    struct Case {
+        int start, count, unit;
+    };
     for (Case c : {Case{3985, 16, 16}, Case{0, 0, 16}, Case{0, 1, 15}, Case{0, 1, 21}, Case{-1, 2, 16},
-                   Case{4000, 1, 16}, Case{1, 2147483647, 16}, Case{0, -5, -1}}) {
+             Case{4000, 1, 16}, Case{1, 2147483647, 16}, Case{0, -5, -1}}) {
         EXPECT_EQ(ErrorOf([&] { memory.SetLockedState(c.start, c.count, c.unit); }),
-                  "Internal Error: SetLockedState called with invalid parameters: " + std::to_string(c.start) + " " +
-                      std::to_string(c.count) + " " + std::to_string(c.unit));
+            "Internal Error: SetLockedState called with invalid parameters: " + std::to_string(c.start) + " " +
+                std::to_string(c.count) + " " + std::to_string(c.unit));
     }
     EXPECT_TRUE(Taken().empty());
     EXPECT_EQ(memory.Cell(3999).LockedBy(), -1);
@@ -158,7 +160,8 @@ TEST_F(MemoryTest, AddressesOutsideMemoryAreRefused)
         std::string expected = std::to_string(a) + " is not a valid address";
         EXPECT_EQ(ErrorOf([&] { memory.Cell(a); }), expected);
         EXPECT_EQ(ErrorOf([&] { memory.Peek(a); }), expected);
-        EXPECT_EQ(ErrorOf([&] { TMIXMemoryCell cell(a); }), "Internal Error: Invalid cell number: " + std::to_string(a));
+        EXPECT_EQ(
+            ErrorOf([&] { TMIXMemoryCell cell(a); }), "Internal Error: Invalid cell number: " + std::to_string(a));
     }
 }
 

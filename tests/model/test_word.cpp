@@ -25,8 +25,7 @@ Bytes BytesOf(const TMIXWord& w)
     return {w.GetField(0, 0), w.GetField(1, 1), w.GetField(2, 2), w.GetField(3, 3), w.GetField(4, 4), w.GetField(5, 5)};
 }
 
-template <typename F>
-std::string ErrorOf(F&& f)
+template <typename F> std::string ErrorOf(F&& f)
 {
     try {
         f();
@@ -38,7 +37,10 @@ std::string ErrorOf(F&& f)
 
 // Counts OnChange calls of a word.
 struct Watched {
-    explicit Watched(TMIXWord& w) { w.OnChange = [this](TMIXWord&) { ++changes; }; }
+    explicit Watched(TMIXWord& w)
+    {
+        w.OnChange = [this](TMIXWord&) { ++changes; };
+    }
     int changes = 0;
 };
 
@@ -57,7 +59,7 @@ struct GetCase {
     int L, R, expected;
 };
 
-class WordGetField : public testing::TestWithParam<GetCase> {};
+class WordGetField : public testing::TestWithParam<GetCase> { };
 
 TEST_P(WordGetField, ReadsTheField)
 {
@@ -66,18 +68,15 @@ TEST_P(WordGetField, ReadsTheField)
     EXPECT_EQ(w.GetField(GetParam().L, GetParam().R), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, WordGetField, testing::Values(
-    GetCase{{+1, 0, 0, 0, 0, 0}, 0, 0, 1},
-    GetCase{{-1, 0, 0, 0, 0, 0}, 0, 0, -1},
-    GetCase{{-1, 0, 0, 0, 0, 0}, 0, 5, 0},            // -0 reads as 0
-    GetCase{{-1, 0, 0, 0, 0, 7}, 0, 4, 0},            // sign with zero bytes: 0
-    GetCase{{-1, 1, 2, 3, 4, 5}, 0, 5, -(((1 * 64 + 2) * 64 + 3) * 64 + 4) * 64 - 5},
-    GetCase{{-1, 1, 2, 3, 4, 5}, 1, 5, (((1 * 64 + 2) * 64 + 3) * 64 + 4) * 64 + 5},
-    GetCase{{-1, 1, 2, 3, 4, 5}, 0, 2, -(1 * 64 + 2)},
-    GetCase{{-1, 1, 2, 3, 4, 5}, 3, 3, 3},
-    GetCase{{+1, 1, 2, 3, 4, 5}, 4, 5, 4 * 64 + 5},
-    GetCase{{+1, 63, 63, 63, 63, 63}, 0, 5, 1073741823},
-    GetCase{{-1, 63, 63, 63, 63, 63}, 0, 5, -1073741823}));
+INSTANTIATE_TEST_SUITE_P(Fields, WordGetField,
+    testing::Values(GetCase{{+1, 0, 0, 0, 0, 0}, 0, 0, 1}, GetCase{{-1, 0, 0, 0, 0, 0}, 0, 0, -1},
+        GetCase{{-1, 0, 0, 0, 0, 0}, 0, 5, 0}, // -0 reads as 0
+        GetCase{{-1, 0, 0, 0, 0, 7}, 0, 4, 0}, // sign with zero bytes: 0
+        GetCase{{-1, 1, 2, 3, 4, 5}, 0, 5, -(((1 * 64 + 2) * 64 + 3) * 64 + 4) * 64 - 5},
+        GetCase{{-1, 1, 2, 3, 4, 5}, 1, 5, (((1 * 64 + 2) * 64 + 3) * 64 + 4) * 64 + 5},
+        GetCase{{-1, 1, 2, 3, 4, 5}, 0, 2, -(1 * 64 + 2)}, GetCase{{-1, 1, 2, 3, 4, 5}, 3, 3, 3},
+        GetCase{{+1, 1, 2, 3, 4, 5}, 4, 5, 4 * 64 + 5}, GetCase{{+1, 63, 63, 63, 63, 63}, 0, 5, 1073741823},
+        GetCase{{-1, 63, 63, 63, 63, 63}, 0, 5, -1073741823}));
 
 struct SetCase {
     Bytes before;
@@ -86,7 +85,7 @@ struct SetCase {
     Bytes after;
 };
 
-class WordSetField : public testing::TestWithParam<SetCase> {};
+class WordSetField : public testing::TestWithParam<SetCase> { };
 
 TEST_P(WordSetField, StoresTheField)
 {
@@ -96,15 +95,15 @@ TEST_P(WordSetField, StoresTheField)
     EXPECT_EQ(BytesOf(w), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, WordSetField, testing::Values(
-    SetCase{{-1, 1, 2, 3, 4, 5}, 0, 0, 0, {+1, 1, 2, 3, 4, 5}},
-    SetCase{{+1, 1, 2, 3, 4, 5}, 0, 0, -5, {-1, 1, 2, 3, 4, 5}},
-    SetCase{{-1, 1, 2, 3, 4, 5}, 1, 5, -7, {-1, 0, 0, 0, 0, 7}},   // only |v|, sign kept
-    SetCase{{-1, 1, 2, 3, 4, 5}, 4, 5, 4161, {-1, 1, 2, 3, 1, 1}}, // high bits dropped
-    SetCase{{+1, 9, 9, 9, 9, 9}, 0, 2, -100, {-1, 1, 36, 9, 9, 9}},
-    SetCase{{-1, 9, 9, 9, 9, 9}, 0, 5, 1073741824, {+1, 0, 0, 0, 0, 0}},
-    SetCase{{+1, 9, 9, 9, 9, 9}, 0, 5, -0x7FFFFFFFFFFFFFFFLL - 1, {-1, 0, 0, 0, 0, 0}},
-    SetCase{{+1, 0, 0, 0, 0, 0}, 3, 3, -64 - 2, {+1, 0, 0, 2, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Fields, WordSetField,
+    testing::Values(SetCase{{-1, 1, 2, 3, 4, 5}, 0, 0, 0, {+1, 1, 2, 3, 4, 5}},
+        SetCase{{+1, 1, 2, 3, 4, 5}, 0, 0, -5, {-1, 1, 2, 3, 4, 5}},
+        SetCase{{-1, 1, 2, 3, 4, 5}, 1, 5, -7, {-1, 0, 0, 0, 0, 7}},   // only |v|, sign kept
+        SetCase{{-1, 1, 2, 3, 4, 5}, 4, 5, 4161, {-1, 1, 2, 3, 1, 1}}, // high bits dropped
+        SetCase{{+1, 9, 9, 9, 9, 9}, 0, 2, -100, {-1, 1, 36, 9, 9, 9}},
+        SetCase{{-1, 9, 9, 9, 9, 9}, 0, 5, 1073741824, {+1, 0, 0, 0, 0, 0}},
+        SetCase{{+1, 9, 9, 9, 9, 9}, 0, 5, -0x7FFFFFFFFFFFFFFFLL - 1, {-1, 0, 0, 0, 0, 0}},
+        SetCase{{+1, 0, 0, 0, 0, 0}, 3, 3, -64 - 2, {+1, 0, 0, 2, 0, 0}}));
 
 TEST(Word, ValueRoundTripsAndMinusZeroReadsZero)
 {
@@ -121,9 +120,12 @@ TEST(Word, InvalidFieldsAreRefusedByName)
     TMIXWord w;
     SetBytes(w, {-1, 1, 2, 3, 4, 5});
     Watched watch(w);
-    struct Case { int L, R; const char* message; };
+    struct Case {
+        int L, R;
+        const char* message;
+    };
     for (Case c : {Case{2, 1, "(2:1) is not a valid field"}, Case{0, 6, "(0:6) is not a valid field"},
-                   Case{-1, 3, "(-1:3) is not a valid field"}, Case{6, 6, "(6:6) is not a valid field"}}) {
+             Case{-1, 3, "(-1:3) is not a valid field"}, Case{6, 6, "(6:6) is not a valid field"}}) {
         EXPECT_EQ(ErrorOf([&] { w.GetField(c.L, c.R); }), c.message);
         EXPECT_EQ(ErrorOf([&] { w.SetField(c.L, c.R, 1); }), c.message);
     }
@@ -136,7 +138,10 @@ TEST(Word, ReportsOnlyRealChanges)
     TMIXWord w;
     Watched watch(w);
     TMIXWord* sender = nullptr;
-    w.OnChange = [&](TMIXWord& s) { sender = &s; ++watch.changes; };
+    w.OnChange = [&](TMIXWord& s) {
+        sender = &s;
+        ++watch.changes;
+    };
     w.SetValue(5);
     w.SetValue(5);
     EXPECT_EQ(watch.changes, 1);
@@ -174,23 +179,22 @@ struct IndexCase {
     Bytes after;
 };
 
-class IndexStore : public testing::TestWithParam<IndexCase> {};
+class IndexStore : public testing::TestWithParam<IndexCase> { };
 
 TEST_P(IndexStore, KeepsBytesOneToThreeClear)
 {
     TMIXIndex i;
     TMIXWord& asWord = i; // the check holds through a plain word too
     EXPECT_EQ(ErrorOf([&] { asWord.SetValue(GetParam().v); }),
-              GetParam().message.empty() ? "(no error)" : GetParam().message);
+        GetParam().message.empty() ? "(no error)" : GetParam().message);
     EXPECT_EQ(BytesOf(i), GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, IndexStore, testing::Values(
-    IndexCase{4095, "", {+1, 0, 0, 0, 63, 63}},
-    IndexCase{-4095, "", {-1, 0, 0, 0, 63, 63}},
-    IndexCase{4096, "4096 will not fit in a MIXIndex", {+1, 0, 0, 0, 0, 0}},
-    IndexCase{-262145, "-262145 will not fit in a MIXIndex", {-1, 0, 0, 0, 0, 1}},
-    IndexCase{1073741824, "", {+1, 0, 0, 0, 0, 0}})); // beyond 30 bits: dropped before the check
+INSTANTIATE_TEST_SUITE_P(Values, IndexStore,
+    testing::Values(IndexCase{4095, "", {+1, 0, 0, 0, 63, 63}}, IndexCase{-4095, "", {-1, 0, 0, 0, 63, 63}},
+        IndexCase{4096, "4096 will not fit in a MIXIndex", {+1, 0, 0, 0, 0, 0}},
+        IndexCase{-262145, "-262145 will not fit in a MIXIndex", {-1, 0, 0, 0, 0, 1}},
+        IndexCase{1073741824, "", {+1, 0, 0, 0, 0, 0}})); // beyond 30 bits: dropped before the check
 
 TEST(Index, FieldAndAssignAreCheckedAndReported)
 {
@@ -222,7 +226,7 @@ struct DoubleCase {
     Bytes word;
 };
 
-class WordDouble : public testing::TestWithParam<DoubleCase> {};
+class WordDouble : public testing::TestWithParam<DoubleCase> { };
 
 TEST_P(WordDouble, WritesAndReadsBack)
 {
@@ -233,16 +237,12 @@ TEST_P(WordDouble, WritesAndReadsBack)
     EXPECT_EQ(w.AsDouble(), GetParam().x);
 }
 
-INSTANTIATE_TEST_SUITE_P(Worked, WordDouble, testing::Values(
-    DoubleCase{1.0, {+1, 33, 1, 0, 0, 0}},
-    DoubleCase{0.5, {+1, 32, 32, 0, 0, 0}},
-    DoubleCase{64.0, {+1, 34, 1, 0, 0, 0}},
-    DoubleCase{-3.0, {-1, 33, 3, 0, 0, 0}},
-    DoubleCase{0.0, {+1, 33, 0, 0, 0, 0}},
-    DoubleCase{4096.0, {+1, 35, 1, 0, 0, 0}},
-    DoubleCase{1.0 / 4096, {+1, 31, 1, 0, 0, 0}},
-    DoubleCase{63.0 / 64, {+1, 32, 63, 0, 0, 0}},
-    DoubleCase{-1.0 / 16777216, {-1, 29, 1, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Worked, WordDouble,
+    testing::Values(DoubleCase{1.0, {+1, 33, 1, 0, 0, 0}}, DoubleCase{0.5, {+1, 32, 32, 0, 0, 0}},
+        DoubleCase{64.0, {+1, 34, 1, 0, 0, 0}}, DoubleCase{-3.0, {-1, 33, 3, 0, 0, 0}},
+        DoubleCase{0.0, {+1, 33, 0, 0, 0, 0}}, DoubleCase{4096.0, {+1, 35, 1, 0, 0, 0}},
+        DoubleCase{1.0 / 4096, {+1, 31, 1, 0, 0, 0}}, DoubleCase{63.0 / 64, {+1, 32, 63, 0, 0, 0}},
+        DoubleCase{-1.0 / 16777216, {-1, 29, 1, 0, 0, 0}}));
 
 TEST(WordDoubleRead, ReadsNonNormalisedWords)
 {
@@ -269,12 +269,12 @@ TEST(WordDoubleWrite, RenormalisingPastTheTopExponentIsOutOfBounds)
 {
     TMIXWord w;
     double justBelow = std::ldexp(1.0, 6 * 31) * (1 - std::ldexp(1.0, -30));
-    EXPECT_EQ(ErrorOf([&] { w.SetAsDouble(justBelow); }),
-              "Exponent out of bounds: 64 Value: " + [&] {
-                  char b[40];
-                  std::snprintf(b, sizeof b, "%.15g", justBelow);
-                  return std::string(b);
-              }());
+    EXPECT_EQ(
+        ErrorOf([&] { w.SetAsDouble(justBelow); }), "Exponent out of bounds: 64 Value: " + [&] {
+            char b[40];
+            std::snprintf(b, sizeof b, "%.15g", justBelow);
+            return std::string(b);
+        }());
     EXPECT_EQ(BytesOf(w), (Bytes{+1, 0, 1, 0, 0, 0}));
 }
 
@@ -297,9 +297,9 @@ TEST(WordDoubleWrite, NonFiniteValuesAreRefusedAndChangeNothing)
     TMIXWord w;
     w.SetValue(77);
     EXPECT_EQ(ErrorOf([&] { w.SetAsDouble(std::numeric_limits<double>::infinity()); }),
-              "Fraction out of bounds: inf Value: inf");
+        "Fraction out of bounds: inf Value: inf");
     EXPECT_EQ(ErrorOf([&] { w.SetAsDouble(-std::numeric_limits<double>::infinity()); }),
-              "Fraction out of bounds: -inf Value: inf");
+        "Fraction out of bounds: -inf Value: inf");
     EXPECT_NE(ErrorOf([&] { w.SetAsDouble(std::numeric_limits<double>::quiet_NaN()); }), "(no error)");
     EXPECT_EQ(w.Value(), 77);
 }

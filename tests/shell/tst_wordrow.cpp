@@ -18,7 +18,8 @@ private slots:
         QTest::newRow("64") << 64 << false << "+ 0 0 0 1 0";
         QTest::newRow("-1") << -1 << false << "- 0 0 0 0 1";
         QTest::newRow("largest") << (1 << 30) - 1 << false << "+ 63 63 63 63 63";
-        QTest::newRow("bytes in order") << -(1 * 16777216 + 2 * 262144 + 3 * 4096 + 4 * 64 + 5) << false << "- 1 2 3 4 5";
+        QTest::newRow("bytes in order") << -(1 * 16777216 + 2 * 262144 + 3 * 4096 + 4 * 64 + 5) << false
+                                        << "- 1 2 3 4 5";
     }
     void showWordInRow()
     {

@@ -9,10 +9,7 @@ TTempSettings::TTempSettings()
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, FDir.path() + QStringLiteral("/system"));
 }
 
-QString TTempSettings::IniPath() const
-{
-    return FDir.path() + QStringLiteral("/Corvane/Vortik.ini");
-}
+QString TTempSettings::IniPath() const { return FDir.path() + QStringLiteral("/Corvane/Vortik.ini"); }
 
 void TTempSettings::WriteRaw(const QByteArray& bytes) const
 {

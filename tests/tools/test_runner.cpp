@@ -3,15 +3,14 @@
 namespace {
 
 // Leaves A = +5, X = -0, I3 = -7, halts at 3; two constants at 10 and 11.
-const char* const HaltProgram =
-    " ENTA 5\n"
-    " ENNX 0\n"
-    " ENT3 -7\n"
-    " HLT\n"
-    " ORIG 10\n"
-    " CON -42\n"
-    " CON 1000000\n"
-    " END 0\n";
+const char* const HaltProgram = " ENTA 5\n"
+                                " ENNX 0\n"
+                                " ENT3 -7\n"
+                                " HLT\n"
+                                " ORIG 10\n"
+                                " CON -42\n"
+                                " CON 1000000\n"
+                                " END 0\n";
 
 const char* const Loop = " JMP *\n HLT\n END 0\n";
 const char* const NoHalt = " ENTA 1\n END 0\n";
@@ -24,10 +23,9 @@ const char* const NoHltWarning = "Warning - (Global):HLT never occured so progra
 // OV 0, CI E and zero counts unless the case names them.
 std::string State(std::initializer_list<std::pair<std::string, std::string>> values)
 {
-    std::vector<std::pair<std::string, std::string>> lines = {
-        {"A", "+0"},  {"X", "+0"},  {"I1", "+0"}, {"I2", "+0"},    {"I3", "+0"},           {"I4", "+0"},
-        {"I5", "+0"}, {"I6", "+0"}, {"J", "+0"},  {"LC", "+0"},    {"OV", "0"},            {"CI", "E"},
-        {"STATE", "ready"},         {"INSTRUCTIONS", "0"},         {"CYCLES", "0"}};
+    std::vector<std::pair<std::string, std::string>> lines = {{"A", "+0"}, {"X", "+0"}, {"I1", "+0"}, {"I2", "+0"},
+        {"I3", "+0"}, {"I4", "+0"}, {"I5", "+0"}, {"I6", "+0"}, {"J", "+0"}, {"LC", "+0"}, {"OV", "0"}, {"CI", "E"},
+        {"STATE", "ready"}, {"INSTRUCTIONS", "0"}, {"CYCLES", "0"}};
     for (const auto& [key, value] : values)
         for (auto& line : lines)
             if (line.first == key)
@@ -40,7 +38,7 @@ std::string State(std::initializer_list<std::pair<std::string, std::string>> val
 
 // HaltProgram after its HLT answered Stop.
 const std::string Halted = State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+3"}, {"STATE", "ended"},
-                                  {"INSTRUCTIONS", "4"}, {"CYCLES", "1003"}});
+    {"INSTRUCTIONS", "4"}, {"CYCLES", "1003"}});
 
 const char* const Unchecked = "\x01"; // any text
 
@@ -53,7 +51,7 @@ struct RunCase {
     std::string err = Unchecked;
 };
 
-class RunnerCases : public RunnerFixture, public ::testing::WithParamInterface<RunCase> {};
+class RunnerCases : public RunnerFixture, public ::testing::WithParamInterface<RunCase> { };
 
 TEST_P(RunnerCases, ExitCodeAndOutput)
 {
@@ -77,86 +75,79 @@ TEST_P(RunnerCases, ExitCodeAndOutput)
 
 const std::string Missing = "{dir}/missing.txt";
 
-INSTANTIATE_TEST_SUITE_P(
-    Runner, RunnerCases,
+INSTANTIATE_TEST_SUITE_P(Runner, RunnerCases,
     ::testing::Values(
         // Usage errors: one line, exit 64, nothing run.
         RunCase{"NoSource", HaltProgram, {}, 64, "", "vortik-run: no SOURCE given (see --help)\n"},
         RunCase{"TwoSources", HaltProgram, {"{src}", "{src}"}, 64, "", Unchecked},
         RunCase{"UnknownOption", HaltProgram, {"--fast", "{src}"}, 64, "",
-                "vortik-run: unknown option '--fast' (see --help)\n"},
+            "vortik-run: unknown option '--fast' (see --help)\n"},
         RunCase{"MissingValue", HaltProgram, {"{src}", "--cards"}, 64, "",
-                "vortik-run: --cards needs a value (see --help)\n"},
+            "vortik-run: --cards needs a value (see --help)\n"},
         RunCase{"BadHaltAnswer", HaltProgram, {"--halt", "pause", "{src}"}, 64, "",
-                "vortik-run: --halt needs stop, break or continue, not 'pause' (see --help)\n"},
+            "vortik-run: --halt needs stop, break or continue, not 'pause' (see --help)\n"},
         RunCase{"NegativeLimit", HaltProgram, {"--max-instructions", "-1", "{src}"}, 64, "", Unchecked},
         RunCase{"HaltCyclesNotANumber", HaltProgram, {"--halt-cycles", "12x", "{src}"}, 64, "",
-                "vortik-run: --halt-cycles needs a whole number from 0 to 2147483647, not '12x' (see --help)\n"},
+            "vortik-run: --halt-cycles needs a whole number from 0 to 2147483647, not '12x' (see --help)\n"},
         RunCase{"DumpWithoutRange", HaltProgram, {"--dump", "10", "{src}"}, 64, "",
-                "vortik-run: --dump needs FROM:TO with addresses from 0 to 3999, not '10' (see --help)\n"},
+            "vortik-run: --dump needs FROM:TO with addresses from 0 to 3999, not '10' (see --help)\n"},
         RunCase{"DumpOutsideMemory", HaltProgram, {"--dump", "3990:4000", "{src}"}, 64, "", Unchecked},
         RunCase{"DumpBackwards", HaltProgram, {"--dump", "11:10", "{src}"}, 64, "",
-                "vortik-run: --dump range '11:10' ends before it starts (see --help)\n"},
+            "vortik-run: --dump range '11:10' ends before it starts (see --help)\n"},
         RunCase{"FlagWithValue", HaltProgram, {"--stats=yes", "{src}"}, 64, "",
-                "vortik-run: --stats takes no value (see --help)\n"},
+            "vortik-run: --stats takes no value (see --help)\n"},
         RunCase{"Help", HaltProgram, {"--help"}, 0, Unchecked, ""},
         // Files that cannot be read or written.
         RunCase{"MissingSource", HaltProgram, {Missing}, 64, "",
-                "vortik-run: cannot read '{dir}/missing.txt': No such file or directory\n"},
+            "vortik-run: cannot read '{dir}/missing.txt': No such file or directory\n"},
         RunCase{"MissingCards", HaltProgram, {"--cards", Missing, "{src}"}, 64, "",
-                "vortik-run: cannot read '{dir}/missing.txt': No such file or directory\n"},
+            "vortik-run: cannot read '{dir}/missing.txt': No such file or directory\n"},
         RunCase{"UnwritableState", HaltProgram, {"--state", "{dir}/no/such/state.txt", "{src}"}, 64, "",
-                "vortik-run: cannot write '{dir}/no/such/state.txt': No such file or directory\n"},
+            "vortik-run: cannot write '{dir}/no/such/state.txt': No such file or directory\n"},
         // Assembly.
         RunCase{"AssemblyFails", BadOperation, {"--state", "-", "{src}"}, 1, "",
-                "Error - (1): Symbol FOO is not an operator or pseudo-operator\n"},
+            "Error - (1): Symbol FOO is not an operator or pseudo-operator\n"},
         RunCase{"CheckOnly", HaltProgram, {"--check", "--state", "-", "{src}"}, 0, "", ""},
         RunCase{"CheckWithWarning", NoHalt, {"--check", "{src}"}, 0, "", NoHltWarning},
         // How a run ends, and the state it leaves.
-        RunCase{"HaltStop", HaltProgram, {"--state", "-", "{src}"}, 0,
-                Halted, ""},
+        RunCase{"HaltStop", HaltProgram, {"--state", "-", "{src}"}, 0, Halted, ""},
         RunCase{"HaltBreak", HaltProgram, {"--halt", "break", "--state", "-", "{src}"}, 0,
-                State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+4"}, {"STATE", "stopped"},
-                       {"INSTRUCTIONS", "4"}, {"CYCLES", "1003"}}),
-                ""},
+            State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+4"}, {"STATE", "stopped"}, {"INSTRUCTIONS", "4"},
+                {"CYCLES", "1003"}}),
+            ""},
         RunCase{"HaltCycles", HaltProgram, {"--halt-cycles", "7", "--state", "-", "{src}"}, 0,
-                State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+3"}, {"STATE", "ended"},
-                       {"INSTRUCTIONS", "4"}, {"CYCLES", "10"}}),
-                ""},
-        RunCase{"DumpedCellsInAddressOrder", HaltProgram,
-                {"--dump", "11:12", "--dump=10:11", "--state", "-", "{src}"}, 0,
-                Halted + "M[10]=-42\nM[11]=+1000000\nM[12]=+0\n",
-                ""},
+            State({{"A", "+5"}, {"X", "-0"}, {"I3", "-7"}, {"LC", "+3"}, {"STATE", "ended"}, {"INSTRUCTIONS", "4"},
+                {"CYCLES", "10"}}),
+            ""},
+        RunCase{"DumpedCellsInAddressOrder", HaltProgram, {"--dump", "11:12", "--dump=10:11", "--state", "-", "{src}"},
+            0, Halted + "M[10]=-42\nM[11]=+1000000\nM[12]=+0\n", ""},
         RunCase{"HaltContinueRunsOn", HaltThenJumpOut, {"--halt", "continue", "--state", "-", "{src}"}, 3,
-                State({{"A", "+9"}, {"J", "+3"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "3"},
-                       {"CYCLES", "1002"}}),
-                "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
+            State({{"A", "+9"}, {"J", "+3"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "3"},
+                {"CYCLES", "1002"}}),
+            "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
         RunCase{"UnassembledCellDeclined", NoHalt, {"--state", "-", "{src}"}, 3,
-                State({{"A", "+1"}, {"LC", "+1"}, {"STATE", "stopped"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1"}}),
-                std::string(NoHltWarning) + "Stopped: the cell at address 1 was not assembled\n"},
+            State({{"A", "+1"}, {"LC", "+1"}, {"STATE", "stopped"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1"}}),
+            std::string(NoHltWarning) + "Stopped: the cell at address 1 was not assembled\n"},
         RunCase{"UnassembledCellsRunToTheEndOfMemory", NoHalt, {"--run-unassembled", "--state", "-", "{src}"}, 3,
-                State({{"A", "+1"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "4000"},
-                       {"CYCLES", "4000"}}),
-                std::string(NoHltWarning) +
-                    "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
+            State({{"A", "+1"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "4000"}, {"CYCLES", "4000"}}),
+            std::string(NoHltWarning) +
+                "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
         RunCase{"RuntimeError", PrintThenFail, {"--printer", "{dir}/printed.txt", "--state", "-", "{src}"}, 2,
-                State({{"I1", "+4000"}, {"LC", "+2"}, {"STATE", "executing"}, {"INSTRUCTIONS", "2"},
-                       {"CYCLES", "4"}}),
-                "Run-time error: 4000 is not a valid address\n"},
+            State({{"I1", "+4000"}, {"LC", "+2"}, {"STATE", "executing"}, {"INSTRUCTIONS", "2"}, {"CYCLES", "4"}}),
+            "Run-time error: 4000 is not a valid address\n"},
         RunCase{"LimitStopsALoop", Loop, {"--max-instructions", "5", "--state", "-", "{src}"}, 3,
-                State({{"J", "+1"}, {"STATE", "running"}, {"INSTRUCTIONS", "5"}, {"CYCLES", "5"}}),
-                "Stopped: instruction limit of 5 reached\n"},
+            State({{"J", "+1"}, {"STATE", "running"}, {"INSTRUCTIONS", "5"}, {"CYCLES", "5"}}),
+            "Stopped: instruction limit of 5 reached\n"},
         RunCase{"LimitZeroRunsNothing", HaltProgram, {"--max-instructions", "0", "--state", "-", "{src}"}, 3,
-                State({{"STATE", "ready"}}),
-                "Stopped: instruction limit of 0 reached\n"},
+            State({{"STATE", "ready"}}), "Stopped: instruction limit of 0 reached\n"},
         RunCase{"LimitReachedByTheHalt", HaltProgram, {"--max-instructions", "4", "{src}"}, 0, "", ""},
         RunCase{"LimitOneShortOfTheHalt", HaltProgram, {"--max-instructions", "3", "{src}"}, 3, "",
-                "Stopped: instruction limit of 3 reached\n"}),
+            "Stopped: instruction limit of 3 reached\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
-class RunnerFiles : public RunnerFixture {};
+class RunnerFiles : public RunnerFixture { };
 
 TEST_F(RunnerFiles, MediaAreWrittenAlsoWhenTheRunFails)
 {
@@ -203,12 +194,13 @@ TEST_F(RunnerFiles, StatsReportTheRun)
 
 TEST_F(RunnerFiles, EachInputFileFeedsItsOwnUnit)
 {
-    const std::string source = Write("p.mix", " IN 100(16)\n IN 200(19)\n IN 300(20)\n"
-                                              " JBUS *(16)\n JBUS *(19)\n JBUS *(20)\n HLT\n END 0\n");
+    const std::string source = Write("p.mix",
+        " IN 100(16)\n IN 200(19)\n IN 300(20)\n"
+        " JBUS *(16)\n JBUS *(19)\n JBUS *(20)\n HLT\n END 0\n");
     const std::string cards = Write("cards.txt", "A\n"), typewriter = Write("typewriter.txt", "abc\r\n"),
                       tape = Write("tape.txt", "XYZ");
     const TRunResult result = Run({"--cards", cards, "--typewriter", typewriter, "--tape", tape, "--state", "-",
-                                   "--dump", "100:100", "--dump", "200:200", "--dump", "300:300", source});
+        "--dump", "100:100", "--dump", "200:200", "--dump", "300:300", source});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     // A; A B C (lower case read as upper); X Y Z.
     const std::string cells = "M[100]=+16777216\nM[200]=+17313792\nM[300]=+460443648\n";

@@ -15,10 +15,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::string Data(const std::string& name)
-{
-    return std::string(VORTIK_TEST_DATA) + "/" + name;
-}
+std::string Data(const std::string& name) { return std::string(VORTIK_TEST_DATA) + "/" + name; }
 
 class RunnerPrograms : public RunnerFixture {
 protected:
@@ -28,8 +25,7 @@ protected:
         const auto want = Lines(Read(Data(expectedFile)));
         ASSERT_FALSE(want.empty()) << expectedFile;
         for (size_t i = 0; i < std::max(got.size(), want.size()); ++i)
-            EXPECT_EQ(i < got.size() ? got[i] : "<missing>", i < want.size() ? want[i] : "<extra>")
-                << "line " << i + 1;
+            EXPECT_EQ(i < got.size() ? got[i] : "<missing>", i < want.size() ? want[i] : "<extra>") << "line " << i + 1;
     }
 };
 
@@ -46,9 +42,8 @@ TEST_F(RunnerPrograms, SquaresAndCubesPrintedAsATable)
 
 TEST_F(RunnerPrograms, CardsPunchedInReverse)
 {
-    const TRunResult result =
-        Run({"--cards", Data("reverse-cards.txt"), "--punch", "{dir}/punch.txt", "--printer", "{dir}/printer.txt",
-             Data("reverse.mix")});
+    const TRunResult result = Run({"--cards", Data("reverse-cards.txt"), "--punch", "{dir}/punch.txt", "--printer",
+        "{dir}/printer.txt", Data("reverse.mix")});
     ASSERT_EQ(result.ExitCode, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out, "");
