@@ -151,8 +151,8 @@ TfrmValueEdit::TfrmValueEdit(QWidget* Parent) : QDialog(Parent)
     grid->addLayout(buttons, 6, 0, 1, 2);
     grid->setRowMinimumHeight(2, 24);
     grid->setVerticalSpacing(8);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumSize(281, 207);
+    // A dialog border: the size the controls need, at least the stated 281 x 207.
+    setFixedSize(sizeHint().expandedTo(QSize(281, 207)));
 
     // Tab order as the controls stand, the grid first.
     setTabOrder(grdValue, edtValue);
