@@ -35,6 +35,11 @@ TfrmCPU::TfrmCPU(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOn
     QFont bold = lblOverflow->font();
     bold.setBold(true);
     lblOverflow->setFont(bold);
+    // The texts the labels can show decide their room, not the placeholder texts.
+    lblOverflow->setMinimumWidth(lblOverflow->fontMetrics().horizontalAdvance("Overflow"));
+    lblComparison->setMinimumWidth(lblComparison->fontMetrics().horizontalAdvance("Greater"));
+    for (QLabel* value : {lblOverflow, lblComparison})
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* Bevel1 = new QFrame(pnlTop);
     Bevel1->setFrameShape(QFrame::VLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
@@ -51,7 +56,7 @@ TfrmCPU::TfrmCPU(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOn
 
     auto* top = new QGridLayout(pnlTop);
     top->setContentsMargins(4, 3, 4, 3);
-    top->setHorizontalSpacing(6);
+    top->setHorizontalSpacing(4);
     top->setVerticalSpacing(0);
     top->addWidget(Label1, 0, 0);
     top->addWidget(lblOverflow, 0, 1);
