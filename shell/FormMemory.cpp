@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 void SwitchStaysOnTop(QWidget* Window, bool On)
 {
@@ -132,7 +134,8 @@ void TfrmMemory::FormCreate()
 {
     for (int r = 0; r < MIXMemorySize; ++r)
         grdMemory->SetCells(0, r, QString::number(r));
-    FRows.assign(MIXMemorySize, TRowEntry());
+    std::fill(std::begin(FChanged), std::end(FChanged), 0);
+    std::fill(std::begin(FShown), std::end(FShown), 0);
     grdMemory->AutoSizeCol(0);
     FLastLocation = 0;
     FNotifyChanges = true;
@@ -150,7 +153,7 @@ void TfrmMemory::AttachMemory(TMIXMemory* Memory)
         const TMIXWord& word = FMemory->Peek(a);
         ShowWordInRow(grdMemory, 1, a, word);
         // What the row shows now, so that the next redraw compares with it.
-        FRows[static_cast<size_t>(a)].Value = word.Value();
+        FShown[a] = word.Value();
     }
 }
 
@@ -169,12 +172,12 @@ void TfrmMemory::AttachLocationCounter(TMIXIndex* Word)
 
 bool TfrmMemory::RowChanged(int Address) const
 {
-    return Address >= 0 && Address < static_cast<int>(FRows.size()) && FRows[static_cast<size_t>(Address)].Changed;
+    return static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize) && FChanged[Address];
 }
 
 void TfrmMemory::CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
 {
-    FRows[static_cast<size_t>(Address)].Changed = true;
+    FChanged[Address] = 1;
     if (FNotifyChanges && OnMemoryChange && Sender.Cell(Address).SourceLine() != -1)
         OnMemoryChange(&Sender, Address, Kind);
 }
@@ -194,21 +197,20 @@ void TfrmMemory::UpdateView()
         return;
     static const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
     for (int a = 0; a < MIXMemorySize; ++a) {
-        TRowEntry& row = FRows[static_cast<size_t>(a)];
-        if (!row.Changed)
+        if (!FChanged[a])
             continue;
         const TMIXWord& word = FMemory->Peek(a);
         const int v = word.Value();
-        if (row.Value != 0 || v != 0) {
-            if (row.Value != v)
+        if (FShown[a] != 0 || v != 0) {
+            if (FShown[a] != v)
                 ShowWordInRow(grdMemory, 1, a, word);
         } else {
             // Only a zero can change its sign without changing its value.
             grdMemory->SetCells(1, a, word.GetField(0, 0) > 0 ? plus : minus);
         }
-        row.Value = v;
+        FShown[a] = v;
         grdMemory->InvalidateRow(a); // the colours may have changed even when the text did not
-        row.Changed = false;
+        FChanged[a] = 0;
     }
 }
 

@@ -79,20 +79,21 @@ public:
     static QString InfoText(int LockedBy, int SourceLine, std::int64_t PassCount, bool Breakpoint);
 
 private:
-    struct TRowEntry {
-        bool Changed = false;
-        int Value = 0; // the value of field (0:5) the row showed after its last redraw
-    };
+    // Marks the row of an address; any other value marks nothing.
     void MarkRow(int Address)
     {
-        if (Address >= 0 && Address < static_cast<int>(FRows.size()))
-            FRows[static_cast<size_t>(Address)].Changed = true;
+        if (static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize))
+            FChanged[Address] = 1;
     }
     void RefreshViews();
 
     TMIXMemory* FMemory = nullptr;
     TMIXIndex* FLocationCounter = nullptr;
-    std::vector<TRowEntry> FRows;
+    // The row table: whether the next redraw looks at the row, and the value of
+    // field (0:5) the row showed after its last redraw. Plain arrays: the
+    // handlers write them on every step of a run.
+    std::uint8_t FChanged[MIXMemorySize] = {};
+    int FShown[MIXMemorySize] = {};
     int FLastLocation = 0;
     bool FNotifyChanges = true;
 
