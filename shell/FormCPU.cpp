@@ -81,6 +81,9 @@ TfrmCPU::TfrmCPU(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOn
     grdCPU->SetItems({"A||||||", "X", "I1", "I2", "I3", "I4", "I5", "I6", "J", "LC"});
     grdCPU->SetFixedRows(0);
     grdCPU->SetFixedCols(1);
+    // Without fixed rows the first row is the top one, and A is where the selection starts.
+    grdCPU->SetTopRow(0);
+    grdCPU->SelectCells(1, 0, 6, 0);
     grdCPU->OnDblClick = [this](TSortGrid*) { btnEditClick(); };
     grdCPU->OnKeyPress = [this](TSortGrid* g, QChar& Key) { grdCPUKeyPress(g, Key); };
     grdCPU->OnGetCellFormat = [this](TSortGrid* g, int c, int r, TGridDrawState s, TFormatOptions& f) {

@@ -95,6 +95,8 @@ TfrmMemory::TfrmMemory(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowS
     grdMemory->SetDefaultColWidth(24);
     grdMemory->SetFixedRows(0);
     grdMemory->SetFixedCols(1);
+    grdMemory->SetTopRow(0);
+    grdMemory->SelectCells(1, 0, 6, 0);
     grdMemory->SetScrollBars(ssBoth);
     grdMemory->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect | goThumbTracking);
     grdMemory->SetAlignmentHorz(taCenter);

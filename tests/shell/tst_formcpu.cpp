@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(grid->RowCount(), 10);
         QCOMPARE(grid->FixedCols(), 1);
         QCOMPARE(grid->FixedRows(), 0);
+        QCOMPARE(grid->TopRow(), 0);
+        QCOMPARE(grid->Row(), 0);
     }
 
     void everyRowShowsItsRegister_data()

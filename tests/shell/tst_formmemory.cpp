@@ -143,6 +143,8 @@ private slots:
         QCOMPARE(window->findChild<QToolButton*>("btnEdit")->toolTip(), QString("Inspect/Edit"));
         QCOMPARE(window->findChild<QToolButton*>("btnInfo")->toolTip(), QString("Counts/Info"));
         QCOMPARE(grid->RowCount(), 4000);
+        QCOMPARE(grid->TopRow(), 0);
+        QCOMPARE(grid->Row(), 0);
         QCOMPARE(grid->Cells(0, 0), QString("0"));
         QCOMPARE(grid->Cells(0, 3999), QString("3999"));
         QVERIFY(grid->ColWidths(0) >= grid->fontMetrics().horizontalAdvance("3999"));
