@@ -3,8 +3,8 @@
 // RunSteps on a CPU-bound loop with no window attached and with the memory window's
 // handlers installed and the CPU window attached: the views must cost the run at most a
 // tenth of its speed. Both machines run in the same process; RunStepsSideBySide alternates
-// them slice by slice, so the ratio it reports is not skewed by the machine's load changing
-// between two benchmarks. Then the memory window's UpdateView after a run that changed
+// them slice by slice and times them in this thread's CPU time, so the ratio it reports is not
+// skewed by the load of a shared machine changing between or during two benchmarks. Then the memory window's UpdateView after a run that changed
 // 10 cells and after one that changed all 4000 (targets: under 1 ms and under 30 ms).
 //
 //   cmake --build build --target bench_gui_views
@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -44,6 +45,18 @@ const std::vector<std::string> Loop = {
     "ONE      CON  1",
     "LIMIT    CON  1000000",
     "         END  START",
+};
+
+// This thread's CPU time: on a shared machine, time other processes take is no part of a run.
+struct TThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<TThreadClock, duration>;
+    static time_point now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
 };
 
 constexpr std::int64_t Slice = 100000; // steps per RunSteps call, about what a Run does between events
@@ -110,7 +123,7 @@ BENCHMARK(RunStepsWithViews)->ArgName("listing")->Arg(0)->Arg(1)->Unit(benchmark
 // views over the speed without.
 void RunStepsSideBySide(benchmark::State& state)
 {
-    using TClock = std::chrono::steady_clock;
+    using TClock = TThreadClock;
     TLoopMachine bare;
     TViewedMachine viewed(state.range(0) != 0);
     TClock::duration bareTime{}, viewedTime{};
@@ -135,7 +148,7 @@ BENCHMARK(RunStepsSideBySide)->ArgName("listing")->Arg(0)->Arg(1)->Unit(benchmar
 // The floor the core leaves: listeners that do nothing at all.
 void RunStepsEmptyListeners(benchmark::State& state)
 {
-    using TClock = std::chrono::steady_clock;
+    using TClock = TThreadClock;
     TLoopMachine bare, listened;
     listened.Machine.Memory().OnCellChange = [](TMIXMemory&, int, TMIXChangeKind) {};
     listened.Machine.CPU().LC().OnChange = [](TMIXWord&) {};

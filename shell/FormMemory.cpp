@@ -177,20 +177,10 @@ bool TfrmMemory::RowChanged(int Address) const
     return static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize) && FChanged[Address];
 }
 
-void TfrmMemory::CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
+void TfrmMemory::RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
 {
-    FChanged[Address] = 1;
-    if (FNotifyChanges && OnMemoryChange && Sender.Cell(Address).SourceLine() != -1)
+    if (Sender.Cell(Address).SourceLine() != -1)
         OnMemoryChange(&Sender, Address, Kind);
-}
-
-void TfrmMemory::LocationChange(TMIXWord& Sender)
-{
-    MarkRow(FLastLocation);
-    FLastLocation = Sender.Value();
-    MarkRow(FLastLocation);
-    if (FNotifyChanges && OnMemoryChange)
-        OnMemoryChange(&Sender, -1, 0);
 }
 
 void TfrmMemory::UpdateView()

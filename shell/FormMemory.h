@@ -14,7 +14,6 @@
 class QToolButton;
 class TFormSave;
 class TMIXIndex;
-class TMIXWord;
 class TNumEdit;
 class TSortGrid;
 struct TFormatOptions;
@@ -72,8 +71,21 @@ public:
     void btnInfoClick();
     void grdMemoryKeyPress(TSortGrid* Sender, QChar& Key);
     void grdMemoryGetCellFormat(TSortGrid* Sender, int Col, int Row, TGridDrawState State, TFormatOptions& Format);
-    void CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind);
-    void LocationChange(TMIXWord& Sender);
+    // These two run on every step of a run: they only mark rows, and relay.
+    void CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
+    {
+        FChanged[Address] = 1;
+        if (FNotifyChanges && OnMemoryChange)
+            RelayCellChange(Sender, Address, Kind);
+    }
+    void LocationChange(TMIXWord& Sender)
+    {
+        MarkRow(FLastLocation);
+        FLastLocation = Sender.Value();
+        MarkRow(FLastLocation);
+        if (FNotifyChanges && OnMemoryChange)
+            OnMemoryChange(&Sender, -1, 0);
+    }
 
     // The text of the cell information box.
     static QString InfoText(int LockedBy, int SourceLine, std::int64_t PassCount, bool Breakpoint);
@@ -86,6 +98,8 @@ private:
             FChanged[Address] = 1;
     }
     void RefreshViews();
+    // Relays a cell change when the cell holds an assembled line.
+    void RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind);
 
     TMIXMemory* FMemory = nullptr;
     TMIXIndex* FLocationCounter = nullptr;
