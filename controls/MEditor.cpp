@@ -1,4 +1,6 @@
 #include "controls/MEditor.h"
+#include "controls/MEditorGutter.h"
+#include "controls/MIXHighlighter.h"
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,18 @@
 #include <QTextBlock>
 #include <stdexcept>
 
-TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this) { }
+TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this)
+{
+    FGutter = new TMEditorGutter(this);
+    FHighlighter = new TMIXHighlighter(document());
+    FHighlighter->SetPalette(palette());
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TMEditor::UpdateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TMEditor::UpdateGutter);
+    // The current line's number stands out.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, FGutter, qOverload<>(&QWidget::update));
+    connect(document(), &QTextDocument::contentsChange, this, &TMEditor::KeepMarks);
+    UpdateGutterWidth();
+}
 
 QString TMEditor::DisplayName() const
 {
