@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int GutterPad = 3;     // left of the mark and between the mark and the number
-constexpr int NumberGap = 6;     // between the number and the text
 constexpr int MinimumDigits = 2; // a short program's gutter does not jump at line 10
 
 QColor Blend(const QColor& a, const QColor& b, qreal t)
@@ -22,6 +21,9 @@ QColor Blend(const QColor& a, const QColor& b, qreal t)
     return QColor::fromRgbF(
         a.redF() * (1 - t) + b.redF() * t, a.greenF() * (1 - t) + b.greenF() * t, a.blueF() * (1 - t) + b.blueF() * t);
 }
+
+// Between the number and the text: a digit's width, so that large fonts get room too.
+int NumberGap(const QFontMetrics& fm) { return std::max(6, fm.horizontalAdvance(QLatin1Char('9'))); }
 
 // The mark's square: one text line high, less a pixel above and below.
 int MarkSide(const QFontMetrics& fm) { return std::max(8, fm.height() - 2); }
@@ -37,7 +39,7 @@ int TMEditor::GutterWidth() const
         ++digits;
     const QFontMetrics fm(font());
     return GutterPad + MarkSide(fm) + GutterPad +
-        fm.horizontalAdvance(QLatin1Char('9')) * std::max(digits, MinimumDigits) + NumberGap;
+        fm.horizontalAdvance(QLatin1Char('9')) * std::max(digits, MinimumDigits) + NumberGap(fm);
 }
 
 void TMEditor::UpdateGutterWidth()
@@ -129,7 +131,7 @@ void TMEditor::PaintGutter(QPaintEvent* e)
     p.setFont(font());
     const QFontMetrics fm(font());
     const int side = MarkSide(fm);
-    const int numberRight = FGutter->width() - NumberGap;
+    const int numberRight = FGutter->width() - NumberGap(fm);
     const QColor number = Blend(back, ink, 0.55);
     const int current = textCursor().blockNumber();
     // Cheap to make: the painted images are cached by size.

@@ -5,6 +5,7 @@
 #include "controls/MIXHighlighter.h"
 #include "controls/MIXLineSpans.h"
 #include <QRandomGenerator>
+#include <QApplication>
 #include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
@@ -294,6 +295,19 @@ private slots:
         QCOMPARE(light, TMIXHighlighter::ColorOf(skInstruction, false));
         QCOMPARE(dark, TMIXHighlighter::ColorOf(skInstruction, true));
         QVERIFY(light != dark);
+    }
+
+    // A dark palette chosen for the whole application reaches the editor too.
+    void coloursFollowTheApplicationPalette()
+    {
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(LightPalette());
+        TMEditor editor;
+        editor.show();
+        QVERIFY(!editor.Highlighter()->Dark());
+        QApplication::setPalette(DarkPalette());
+        QTRY_VERIFY(editor.Highlighter()->Dark()); // the change reaches widgets as an event
+        QApplication::setPalette(before);
     }
 
     // Every colour reads on its base: at least 4.5:1 against white and
