@@ -83,11 +83,12 @@ void SendKey(QWidget* w, int key, const QString& text)
 
 // One keystroke in line 5000 of the program, typing and rubbing out in
 // turn: range(0) 0 plain, 1 coloured, 2 coloured with a mark on every tenth
-// line; range(1) 1 repaints the editor after each keystroke.
+// line; range(1) 0 the keystroke alone, 1 the keystroke and then painting
+// what it changed, 2 the keystroke and then repainting the whole editor.
 void BM_Keystroke(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
-    const bool repaint = state.range(1) != 0;
+    const int paint = static_cast<int>(state.range(1));
     auto editor = ShownEditor(mode > 0);
     editor->setPlainText(ProgramText());
     if (mode == 2) {
@@ -109,12 +110,17 @@ void BM_Keystroke(benchmark::State& state)
         else
             SendKey(editor.get(), Qt::Key_X, QStringLiteral("x"));
         typed = !typed;
-        if (repaint)
+        if (paint == 1)
+            QCoreApplication::processEvents();
+        else if (paint == 2)
             editor->repaint();
     }
     benchmark::DoNotOptimize(editor->document()->blockCount());
 }
-BENCHMARK(BM_Keystroke)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"mode", "repaint"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"mode", "paint"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Opening the program from its file and showing it: range(0) 0 plain, 1 coloured.
 void BM_OpenFile(benchmark::State& state)

@@ -19,8 +19,14 @@ TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this)
     FHighlighter->SetPalette(palette());
     connect(this, &QPlainTextEdit::blockCountChanged, this, &TMEditor::UpdateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &TMEditor::UpdateGutter);
-    // The current line's number stands out.
-    connect(this, &QPlainTextEdit::cursorPositionChanged, FGutter, qOverload<>(&QWidget::update));
+    // The current line's number stands out: repainted when the caret changes lines.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int line = textCursor().blockNumber();
+        if (line != FCurrentLine) {
+            FCurrentLine = line;
+            FGutter->update();
+        }
+    });
     connect(document(), &QTextDocument::contentsChange, this, &TMEditor::KeepMarks);
     UpdateGutterWidth();
 }

@@ -130,5 +130,6 @@ private:
     TMEditorGutter* FGutter = nullptr;
     TMIXHighlighter* FHighlighter = nullptr;
     int FGutterWidth = 0;
+    int FCurrentLine = -1; // whose number the gutter shows as current
     bool FHasMarks = false;
 };
