@@ -1,5 +1,6 @@
 #include "controls/MEditor.h"
 #include "controls/MEditorGutter.h"
+#include "controls/MEditorLayout.h"
 #include "controls/MIXHighlighter.h"
 #include <QClipboard>
 #include <QFile>
@@ -30,6 +31,25 @@ TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this)
     connect(document(), &QTextDocument::contentsChange, this, &TMEditor::KeepMarks);
     UpdateGutterWidth();
 }
+
+TMEditorLayout* TMEditor::InstallLayout()
+{
+    auto* doc = new QTextDocument(this);
+    auto* layout = new TMEditorLayout(doc);
+    doc->setDocumentLayout(layout);
+    setDocument(doc);
+    return layout;
+}
+
+class TMEditor::TTyping {
+public:
+    explicit TTyping(TMEditorLayout* layout) : FLayout(layout), FWas(layout->Typing) { FLayout->Typing = true; }
+    ~TTyping() { FLayout->Typing = FWas; }
+
+private:
+    TMEditorLayout* FLayout;
+    bool FWas;
+};
 
 QString TMEditor::DisplayName() const
 {
@@ -239,6 +259,7 @@ QString TMEditor::Cased(const QString& s) const
 
 void TMEditor::keyPressEvent(QKeyEvent* e)
 {
+    const TTyping typing(FLayout);
     const QString text = Cased(e->text());
     if (text == e->text()) {
         QPlainTextEdit::keyPressEvent(e);
@@ -252,6 +273,7 @@ void TMEditor::keyPressEvent(QKeyEvent* e)
 
 void TMEditor::inputMethodEvent(QInputMethodEvent* e)
 {
+    const TTyping typing(FLayout);
     const QString text = Cased(e->commitString());
     if (text == e->commitString()) {
         QPlainTextEdit::inputMethodEvent(e);

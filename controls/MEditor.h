@@ -14,6 +14,7 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class QHelpEvent;
 class TMEditorGutter;
+class TMEditorLayout;
 class TMIXHighlighter;
 
 // The source editor: a plain text control with the file handling of one
@@ -106,6 +107,10 @@ protected:
 
 private:
     friend class TMEditorGutter;
+    // A document of its own, laid out by TMEditorLayout.
+    TMEditorLayout* InstallLayout();
+    // Marks a keystroke for the layout while it lasts.
+    class TTyping;
     void PaintGutter(QPaintEvent* e);
     // The messages of the line under the pointer, or no tooltip.
     void ShowMarkToolTip(QHelpEvent* e, QWidget* over);
@@ -126,6 +131,8 @@ private:
     QPointer<TFileDialog> FSaveDlg;
     QPointer<TRecentFiles> FRecentFiles;
     QString FFileName;
+    // Made before FLines, which watches the document.
+    TMEditorLayout* FLayout = InstallLayout();
     TTextLineList FLines;
     TMEditorGutter* FGutter = nullptr;
     TMIXHighlighter* FHighlighter = nullptr;

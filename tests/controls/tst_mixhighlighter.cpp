@@ -6,6 +6,7 @@
 #include "controls/MIXLineSpans.h"
 #include <QRandomGenerator>
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
@@ -41,6 +42,23 @@ protected:
         ++Lines;
         TMIXHighlighter::highlightBlock(text);
     }
+};
+
+// Collects what a widget paints.
+class TPaintSpy : public QObject {
+public:
+    TPaintSpy(QWidget* w, QRegion& painted) : FPainted(painted) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            FPainted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+
+private:
+    QRegion& FPainted;
 };
 
 // The format the highlighter gave to the character at column `at` of a line.
@@ -280,6 +298,47 @@ private slots:
             QVERIFY2(h.Lines >= 1 && h.Lines <= 2, typed);
         }
         QCOMPARE(doc.blockCount(), 2002);
+    }
+
+    // Re-colouring the typed line must not make the editor repaint its whole
+    // view on every keystroke: only the typed line is painted again.
+    void aKeystrokeRepaintsItsLine_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("key");
+        QTest::newRow("inside the line") << 3 << int(Qt::Key_X);
+        QTest::newRow("at the line's end") << 17 << int(Qt::Key_X);
+        QTest::newRow("rubbing out") << 5 << int(Qt::Key_Backspace);
+        QTest::newRow("a blank that changes the fields") << 8 << int(Qt::Key_Space);
+    }
+
+    void aKeystrokeRepaintsItsLine()
+    {
+        QFETCH(int, column);
+        QFETCH(int, key);
+        TMEditor editor;
+        editor.resize(600, 400);
+        QString text;
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("L%1 LDA X%1,1 R\n").arg(i, 3, 10, QLatin1Char('0'));
+        editor.setPlainText(text);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.GoToLine(5, false);
+        QTextCursor c = editor.textCursor();
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        editor.setTextCursor(c);
+        QCoreApplication::processEvents();
+        QRegion painted;
+        TPaintSpy spy(editor.viewport(), painted);
+        QTest::keyClick(&editor, Qt::Key(key));
+        QCoreApplication::processEvents();
+        const int lineHeight = editor.cursorRect().height();
+        QVERIFY(!painted.isEmpty());
+        QVERIFY2(painted.boundingRect().height() <= 2 * lineHeight,
+            qPrintable(QStringLiteral("painted %1 px high").arg(painted.boundingRect().height())));
+        QVERIFY(painted.boundingRect().contains(editor.cursorRect().center()));
+        QVERIFY(FormatAt(editor.document()->findBlockByNumber(5), 0) == editor.Highlighter()->Format(skLocation));
     }
 
     void coloursFollowThePalette()
