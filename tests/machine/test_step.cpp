@@ -4,7 +4,6 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -13,8 +12,6 @@ using Step = MachineTest;
 constexpr double SecondsPerDay = 86400.0;
 const char* const Question0 = "confirm 0: The location counter references an instruction at address 0 that wasn't "
                               "assembled.\r\n\r\nDo you really want to execute this instruction?";
-
-void Sleep200ms() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
 TEST_F(Step, DoesNothingBeforeAProgramIsLoaded)
 {
@@ -78,7 +75,7 @@ TEST_F(Step, DoesNotCountTheTimeOfTheQuestion)
         SCOPED_TRACE(byRunSteps);
         machineWith({});
         dialogs.Confirms = {true, true};
-        dialogs.WhileOpen = Sleep200ms;
+        dialogs.WhileOpen = [this] { clock.Advance(std::chrono::milliseconds(200)); };
         if (byRunSteps)
             machine.RunSteps(2);
         else
@@ -177,7 +174,7 @@ TEST_F(Step, CountsTheHaltDialogOnlyWhenAsked)
             SCOPED_TRACE(std::string(include ? "included" : "excluded") + (byRunSteps ? " by RunSteps" : " by Step"));
             machineWith({Op("HLT")});
             machine.SetIncludeHLTTime(include);
-            dialogs.WhileOpen = Sleep200ms;
+            dialogs.WhileOpen = [this] { clock.Advance(std::chrono::milliseconds(200)); };
             if (byRunSteps)
                 machine.RunSteps(5);
             else
@@ -201,7 +198,7 @@ TEST_F(Step, EndsWhenTheLocationCounterLeavesMemory)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Address);
         dialogs.Log.clear();
-        dialogs.WhileOpen = Sleep200ms;
+        dialogs.WhileOpen = [this] { clock.Advance(std::chrono::milliseconds(200)); };
         machineWith({c.Word}, c.Start);
         EXPECT_FALSE(machine.Step());
         EXPECT_EQ(machine.State(), msEnded);
