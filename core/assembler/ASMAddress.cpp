@@ -2,11 +2,11 @@
 #include "assembler/ASMToken.h"
 #include "assembler/MIXAssembler.h"
 #include "model/Globals.h"
+#include "model/MIXLimits.h"
+#include "model/MIXText.h"
 #include "model/MIXWord.h"
 
 namespace {
-
-constexpr std::int64_t WordLimit = 1073741824; // 2^30: no MIX value reaches it
 
 enum class TOperator { Add, Subtract, Multiply, Divide, Fraction, Field };
 
@@ -40,9 +40,10 @@ std::string Inner(const std::string& text) { return text.substr(1, text.size() -
 
 std::string AddressFitWarning(int address)
 {
-    if (address < -4095 || address > 8094)
+    // An index register can take an address back by at most 4095.
+    if (address < -MIXAddressLimit || address > MIXMemorySize - 1 + MIXAddressLimit)
         return "Calculated address out of range (even with indexing): " + std::to_string(address);
-    if (address > 4095)
+    if (address > MIXAddressLimit)
         return "Address " + std::to_string(address) + " does not fit in two bytes";
     return {};
 }
@@ -60,7 +61,7 @@ void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressT
     }
     if (opToken.Name() != "ALF") {
         if (addressText.empty())
-            Fail(opToken.Name() + " requires an address field");
+            Fail(QuotedToken(opToken.Name()) + " requires an address field");
         EvaluateWValue(word);
         return;
     }
@@ -92,7 +93,7 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
     int index = 0;
     if (!i.empty()) {
         if (i.size() < 2 || i.front() != ',')
-            Fail("Invalid I-Part: " + i);
+            Fail("Invalid I-Part: " + QuotedToken(i));
         index = EvaluateExpression(i.substr(1), false);
     }
     if (index < 0 || index > 6)
@@ -103,7 +104,7 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
     int field = word.GetField(4, 4);
     if (!f.empty()) {
         if (!Enclosed(f, '(', ')', 3))
-            Fail("Invalid F-Part: " + f);
+            Fail("Invalid F-Part: " + QuotedToken(f));
         field = EvaluateExpression(Inner(f), false);
     }
     if (checkField) {
@@ -117,7 +118,8 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
     word.SetField(4, 4, field);
 
     if (!FParser.ReadExprToken().empty())
-        Fail("Extra operand in address: " + FParser.Text().substr(static_cast<size_t>(FParser.Mark() - 1)));
+        Fail(
+            "Extra operand in address: " + QuotedToken(FParser.Text().substr(static_cast<size_t>(FParser.Mark() - 1))));
 }
 
 void TASMAddress::EvaluateWValue(TMIXWord& word)
@@ -133,13 +135,13 @@ void TASMAddress::EvaluateWValue(TMIXWord& word)
             break;
         case Further:
             if (part.size() < 2 || part.front() != ',')
-                Fail("Invalid expression in W-Value: " + part);
+                Fail("Invalid expression in W-Value: " + QuotedToken(part));
             value = EvaluateExpression(part.substr(1), false);
             state = Field;
             break;
         case Field: {
             if (!Enclosed(part, '(', ')', 3))
-                Fail("Invalid field in W-Value: " + part);
+                Fail("Invalid field in W-Value: " + QuotedToken(part));
             const int f = EvaluateExpression(Inner(part), false);
             word.SetField(f / 8, f % 8, value); // refuses an invalid (L:R) itself
             state = Further;
@@ -186,7 +188,7 @@ int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
             case TOperator::Fraction:
                 if (v == 0)
                     Fail("Division by zero in expression");
-                if (pending == TOperator::Fraction && __builtin_mul_overflow(acc, WordLimit, &acc))
+                if (pending == TOperator::Fraction && __builtin_mul_overflow(acc, MIXWordLimit + 1, &acc))
                     overflow();
                 if (v == -1 && acc == INT64_MIN)
                     overflow();
@@ -205,7 +207,7 @@ int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
     }
     if (expectOperand)
         Fail("Expression is missing last operand");
-    if (acc >= WordLimit || acc <= -WordLimit)
+    if (acc > MIXWordLimit || acc < -MIXWordLimit)
         Fail("Overflow occured in expression: " + std::to_string(acc));
     return static_cast<int>(acc);
 }
