@@ -9,7 +9,7 @@
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
 #include "model/MIXLineList.h"
-#include "tools/ScriptedDialogs.h"
+#include "tools/RunnerDialogs.h"
 #include "tools/TextFiles.h"
 
 namespace {
@@ -67,7 +67,7 @@ void Save(const std::string& path, const std::vector<std::string>& lines, int& e
 // Steps the machine until a step returns false, fails, or the limit is
 // reached; returns the exit code and says on standard error why a run that
 // did not halt ended.
-int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limit)
+int Run(TMIXMachine& machine, const TRunnerDialogs& dialogs, std::int64_t limit)
 {
     try {
         for (;;) {
@@ -89,7 +89,7 @@ int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limi
     }
     if (dialogs.StoppedAtHalt())
         return reHalted;
-    if (dialogs.LastEvent == TScriptedDialogs::evConfirm)
+    if (dialogs.LastEvent == TRunnerDialogs::evConfirm)
         std::fprintf(stderr, "Stopped: the cell at address %d was not assembled\n", dialogs.LastAddress);
     return reOtherEnd;
 }
@@ -148,7 +148,7 @@ int RunProgram(const TRunOptions& options)
     if (options.Check)
         return reHalted;
 
-    TScriptedDialogs dialogs(options.Halt, options.RunUnassembled);
+    TRunnerDialogs dialogs(options.Halt, options.RunUnassembled);
     TMIXMachine machine;
     machine.SetDialogs(&dialogs);
     machine.SetHaltCycles(options.HaltCycles);

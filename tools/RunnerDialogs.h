@@ -6,11 +6,11 @@
 
 // The machine's three questions answered from the runner's options; the last
 // one asked tells how a run that stopped came to stop.
-class TScriptedDialogs : public TMIXMachineDialogs {
+class TRunnerDialogs : public TMIXMachineDialogs {
 public:
     enum TEvent { evNone, evConfirm, evInvalidLocation, evHalt };
 
-    TScriptedDialogs(TMIXHaltAnswer haltAnswer, bool runUnassembled)
+    TRunnerDialogs(TMIXHaltAnswer haltAnswer, bool runUnassembled)
         : FHaltAnswer(haltAnswer), FRunUnassembled(runUnassembled)
     { }
 
