@@ -23,8 +23,11 @@ void SetSigned(TMIXWord& word, std::int64_t v, bool negativeZero)
     word.SetBits(SignOf(v < 0 || (v == 0 && negativeZero)) | static_cast<std::uint32_t>(Abs(v)));
 }
 
-[[noreturn]] void InvalidIndex(int I, int line)
+// Names the line as the listing's "Line #" column shows it (the source
+// index + 1); a cell that was not assembled has no line and says -1.
+[[noreturn]] void InvalidIndex(int I, int sourceIndex)
 {
+    const int line = sourceIndex < 0 ? -1 : sourceIndex + 1;
     throw EMIXRTError("Invalid index (" + std::to_string(I) + ") from source line " + std::to_string(line));
 }
 
