@@ -52,6 +52,9 @@ void TASMAddress::Warn(const std::string& message) { FAssembler.AddWarning(FAsse
 
 void TASMAddress::Fail(const std::string& message) { FAssembler.CompileError(message); }
 
+// address = instruction-address        for an instruction (EvaluateInstruction)
+//         | char char char char char   for ALF: exactly five MIX characters, one per byte
+//         | W-value                    for EQU, ORIG, CON and END, which need one
 void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressText, TMIXWord& word)
 {
     FParser.SetText(addressText);
@@ -77,6 +80,13 @@ void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressT
     }
 }
 
+// instruction-address = [A-part] [I-part] [F-part]
+//   A-part = expression                (into (0:2); empty is 0; a lone symbol may
+//                                       be a future reference; "-0" keeps its sign)
+//   I-part = "," expression            (into (3:3), 0 to 6)
+//   F-part = "(" expression ")"        (into (4:4); default the operation's own F;
+//                                       L:R with 0 <= L <= R <= 5 where F is a field)
+// and nothing after it.
 void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
 {
     const std::string a = FParser.ReadAPart();
@@ -122,6 +132,19 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
             "Extra operand in address: " + QuotedToken(FParser.Text().substr(static_cast<size_t>(FParser.Mark() - 1))));
 }
 
+// W-value = part { "," part }      part = expression [ "(" expression ")" ]
+// Each part stores its value into the field written after it, (0:5) when
+// none is; parts apply in order, so a later one overwrites an earlier one
+// where their fields overlap: «1(1:2),5(3:4)», «-300», «1,2(5:5)».
+//
+// A state machine over the pieces ReadWValuePart cuts, «1» «(1:2)» «,5» «(3:4)»:
+//   First    expression       -> Field
+//   Field    "(" expr ")"     -> Further   store the value into that field
+//   Field    "," or the end   -> Further   store the value into (0:5); a comma
+//                                          piece is read again in Further
+//   Further  "," expression   -> Field
+// Any other piece: "Invalid expression in W-Value" in First and Further,
+// "Invalid field in W-Value" in Field.
 void TASMAddress::EvaluateWValue(TMIXWord& word)
 {
     enum { First, Further, Field } state = First;
@@ -159,6 +182,11 @@ void TASMAddress::EvaluateWValue(TMIXWord& word)
     }
 }
 
+// expression = [ "+" | "-" ] term { operator term }    (a leading sign acts on 0)
+// operator   = "+" | "-" | "*" | "/" | "//" | ":"
+// term       = "*" | number | symbol                   (EvaluateTerm)
+// Strictly left to right, no precedence: «1+2*3» is 9. a // b is a * 2^30 / b,
+// a : b is 8a + b; "/" and "//" truncate. The result lies within a word.
 int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
 {
     TASMParser parser(text);

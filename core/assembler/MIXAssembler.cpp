@@ -88,6 +88,14 @@ void TMIXAssembler::AddError(int line, const std::string& message)
     FMessages.push_back("Error - (" + LineLabel(line) + "): " + message);
 }
 
+// line      = "" | "*" any*                              (empty or remark line)
+//           | [location] blanks operation [blanks address [blanks comment]]
+// location  = the characters before the first blank (empty when the line starts with one)
+// operation = non-blanks
+// address   = non-blanks; for ALF exactly the five characters after one blank,
+//             blanks included
+// comment   = the rest, from the first non-blank after the address
+// After preparation (upper case, tabs expanded, MIX characters only).
 void TMIXAssembler::ParseLine(const std::string& rawLine)
 {
     FLocationField.clear();
@@ -133,6 +141,11 @@ void TMIXAssembler::ParseLine(const std::string& rawLine)
         FCommentField = line.substr(p);
 }
 
+// term   = "*"                  the location counter
+//        | number               1 to 10 digits, at most 2^31 - 1
+//        | symbol               1 to 10 of A-Z and 0-9 with a letter: a defined
+//                               symbol, a local dB or dF, or (allowFuture) a
+//                               future reference; never dH
 int TMIXAssembler::EvaluateTerm(const std::string& token, bool allowFuture)
 {
     if (token == "*")
