@@ -48,7 +48,7 @@ bool FuzzImage::Apply(const std::uint8_t* data, size_t size, TFuzzRig& rig)
         if (address & 0x8000u)
             breakpoints.push_back(static_cast<int>(address & 0xFFFu));
     }
-    if (!rig.Load(program))
+    if (!rig.Load(program, ConfirmAnswer(data, size), HaltAnswer(data, size)))
         return false;
 
     TMIXMachine& machine = rig.Machine();

@@ -3,23 +3,42 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
 
-TFuzzRig::TFuzzRig(bool confirm, TMIXHaltAnswer halt) : FDialogs(confirm, halt)
+namespace {
+
+// Input media with plain text, lower case, a tab, an over-long card and an
+// empty line, so IN, rewinds and the character check all get work.
+const std::vector<std::string> InputLines = {"HELLO, WORLD 0123456789 ()+-*/=$<>@;:'", "lower case\tand tab", "",
+    std::string(130, 'Z'), "=$<>@;:'\"%&#\xA2!\xAC?"};
+
+} // namespace
+
+TFuzzRig::TFuzzRig()
 {
-    // Input media with plain text, lower case, a tab, an over-long card and
-    // an empty line, so IN, rewinds and the character check all get work.
-    const std::vector<std::string> input = {"HELLO, WORLD 0123456789 ()+-*/=$<>@;:'", "lower case\tand tab", "",
-        std::string(130, 'Z'), "=$<>@;:'\"%&#\xA2!\xAC?"};
-    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
-        TMIXStringList& medium = FMedia[unit - TMIXMachine::FirstUnit];
-        if (unit != 17 && unit != 18)
-            medium.Assign(input);
-        FMachine.Device(unit).SetData(&medium);
-    }
+    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
+        FMachine.Device(unit).SetData(&FMedia[unit - TMIXMachine::FirstUnit]);
     FMachine.SetDialogs(&FDialogs);
 }
 
-bool TFuzzRig::Load(const TMIXProgram& program)
+TFuzzRig& TFuzzRig::Shared()
 {
+    static TFuzzRig rig;
+    return rig;
+}
+
+bool TFuzzRig::Load(const TMIXProgram& program, bool confirm, TMIXHaltAnswer halt)
+{
+    FDialogs.Confirm = confirm;
+    FDialogs.HaltAnswer = halt;
+    FMachine.Memory().ClearBreakpoints();
+    // Empties the undo buffers of the input units (a rewind) before the media are laid anew.
+    FMachine.ResetDevices();
+    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
+        TMIXStringList& medium = FMedia[unit - TMIXMachine::FirstUnit];
+        if (FMachine.Device(unit).IsInput())
+            medium.Assign(InputLines);
+        else
+            medium.Clear();
+    }
     try {
         FMachine.Load(program);
         return true;

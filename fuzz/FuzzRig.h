@@ -14,13 +14,18 @@ public:
     // Stops a run after this many executed instructions.
     static constexpr std::int64_t StepBudget = 4096;
 
-    // confirm answers the unassembled-cell question; halt every HLT.
-    TFuzzRig(bool confirm, TMIXHaltAnswer halt);
+    TFuzzRig();
+
+    // One rig serves every input (building a machine costs more than most
+    // runs): Load makes it as new, so an input's outcome is its own.
+    static TFuzzRig& Shared();
 
     TMIXMachine& Machine() { return FMachine; }
 
-    // Loads the program; an error of the load is a normal outcome.
-    bool Load(const TMIXProgram& program);
+    // The machine as new with the program loaded: no breakpoints, fresh
+    // media; confirm answers the unassembled-cell question, halt every HLT.
+    // An error of the load is a normal outcome (false).
+    bool Load(const TMIXProgram& program, bool confirm, TMIXHaltAnswer halt);
     // Steps until the machine ends or the budget is spent; a breakpoint or a
     // Break answer pauses and the run goes on, as a person pressing Run again.
     void Run();
@@ -28,14 +33,12 @@ public:
 private:
     class TDialogs : public TMIXMachineDialogs {
     public:
-        TDialogs(bool confirm, TMIXHaltAnswer halt) : FConfirm(confirm), FHalt(halt) { }
-        bool ConfirmNonASM(int, const std::string&) override { return FConfirm; }
+        bool ConfirmNonASM(int, const std::string&) override { return Confirm; }
         void InvalidLocation(int, const std::string&) override { }
-        TMIXHaltAnswer Halt(int) override { return FHalt; }
+        TMIXHaltAnswer Halt(int) override { return HaltAnswer; }
 
-    private:
-        bool FConfirm;
-        TMIXHaltAnswer FHalt;
+        bool Confirm = false;
+        TMIXHaltAnswer HaltAnswer = haStop;
     };
 
     TDialogs FDialogs;

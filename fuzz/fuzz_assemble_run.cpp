@@ -48,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
 
     // Answers vary with the input, so every branch of the dialogs is taken.
-    const TMIXHaltAnswer halt = static_cast<TMIXHaltAnswer>(size % 3);
-    TFuzzRig rig(size % 2 == 0, halt);
-    if (rig.Load(assembler.Program()))
+    TFuzzRig& rig = TFuzzRig::Shared();
+    if (rig.Load(assembler.Program(), size % 2 == 0, static_cast<TMIXHaltAnswer>(size % 3)))
         rig.Run();
     return 0;
 }

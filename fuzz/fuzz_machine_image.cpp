@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    TFuzzRig rig(FuzzImage::ConfirmAnswer(data, size), FuzzImage::HaltAnswer(data, size));
+    TFuzzRig& rig = TFuzzRig::Shared();
     if (FuzzImage::Apply(data, size, rig))
         rig.Run();
     return 0;
