@@ -290,4 +290,21 @@ TEST_F(Step, RefusesUnitsWithoutADevice)
     EXPECT_THROW(machine.SetDevice(17, nullptr), EMIXRTError);
 }
 
+// Views hold the machine by const reference and read everything they show.
+TEST_F(Step, ViewsReadThroughAConstMachine)
+{
+    machineWith({Op("IN", 100, 0, 16), Op("HLT")});
+    medium(16).Assign({"HELLO"});
+    step();
+    const TMIXMachine& view = machine;
+    EXPECT_EQ(view.CPU().LC().Value(), 1);
+    EXPECT_EQ(view.CPU().Register(9).Value(), 1);
+    EXPECT_EQ(Text(view.Memory().Peek(100)), "+ 8 5 13 13 16"); // locked, still visible
+    EXPECT_EQ(view.Memory().Cell(100).LockedBy(), 16);
+    EXPECT_EQ(ErrorOf([&] { (void)view.Memory().Cell(100).Word(); }),
+        "Unable to read from locked memory cell #100.\r\n\r\nIt is locked by device 16.");
+    EXPECT_FALSE(view.Device(16).IsReady());
+    EXPECT_EQ(ErrorOf([&] { (void)view.Device(15); }), "15 is not an implemented device");
+}
+
 } // namespace
