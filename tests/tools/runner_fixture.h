@@ -89,9 +89,24 @@ protected:
         posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // Under AddressSanitizer freed blocks wait in a quarantine that would
+        // count as memory in use: measure without it.
+        std::vector<std::string> environment;
+        std::string asan = "ASAN_OPTIONS=quarantine_size_mb=0";
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("ASAN_OPTIONS=", 0) == 0)
+                asan = std::string(*e) + ":quarantine_size_mb=0";
+            else
+                environment.push_back(*e);
+        }
+        environment.push_back(asan);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
         TRunResult result;
         pid_t pid = 0;
-        if (posix_spawn(&pid, pointers[0], &files, nullptr, pointers.data(), environ) == 0) {
+        if (posix_spawn(&pid, pointers[0], &files, nullptr, pointers.data(), envp.data()) == 0) {
             int status = 0;
             rusage usage{};
             wait4(pid, &status, 0, &usage);
