@@ -34,9 +34,9 @@ QString PreparedText(const std::string& line)
 
 TDebugListing::TDebugListing(
     TSortGrid* Grid, TMIXMachine& Machine, TMIXAssembler& Assembler, TMEditor* Editor, QObject* Owner)
-    : QObject(Owner), FGrid(Grid), FMachine(Machine), FAssembler(Assembler), FEditor(Editor),
-      FWindowFont(QApplication::font())
+    : QObject(Owner), FGrid(Grid), FMachine(Machine), FAssembler(Assembler), FEditor(Editor)
 {
+    SetWindowFont(QApplication::font());
     FRowOfAddress.fill(-1);
     FGrid->setObjectName(QStringLiteral("Grid"));
     FGrid->SetColCount(7);
@@ -74,7 +74,10 @@ TDebugListing::TDebugListing(
 
 void TDebugListing::SetWindowFont(const QFont& Font)
 {
+    // Every property counts as set: a painter would otherwise fill the
+    // unset ones from the grid's own font.
     FWindowFont = Font;
+    FWindowFont.setResolveMask(QFont::AllPropertiesResolved);
     FGrid->viewport()->update();
 }
 
