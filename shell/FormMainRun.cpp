@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPointer>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -108,6 +109,9 @@ void TfrmMain::ExecuteMachine(bool Continuous)
     }
     if (FBreakDialog)
         return; // a Run is already in progress
+    // Disabled windows lose the keyboard focus; it comes back afterwards, so
+    // F9 and F7 work again at once.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     auto* dialog = new TfrmBreak(this);
     FBreakDialog = dialog;
     SetViewsEnabled(false);
@@ -115,9 +119,13 @@ void TfrmMain::ExecuteMachine(bool Continuous)
     dialog->setEnabled(true);
     dialog->show();
     dialog->repaint();
-    const auto cleanUp = [this, dialog] {
+    const auto cleanUp = [this, dialog, focus] {
         SetViewsEnabled(true);
         delete dialog;
+        if (focus && focus->isVisible()) {
+            focus->activateWindow();
+            focus->setFocus();
+        }
     };
     try {
         RunLoop(*dialog);

@@ -39,6 +39,13 @@ void TIde::Idle() const { TApplication::Instance()->DoIdle(); }
 
 void TIde::Key(int Key, Qt::KeyboardModifiers Modifiers) const
 {
+    // The window manager gives the main window back its activation when a
+    // dialog closes; the offscreen platform has none.
+    if (QApplication::activeWindow() != Main) {
+        Main->activateWindow();
+        if (!QTest::qWaitForWindowActive(Main))
+            qWarning("the main window did not become active again");
+    }
     Idle();
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Main;
     QTest::keyClick(target, Qt::Key(Key), Modifiers);
