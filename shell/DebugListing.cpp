@@ -153,15 +153,19 @@ void TDebugListing::RefreshListing()
         if (FCurrentRow >= FGrid->TopRow() + FGrid->VisibleRowCount() || FCurrentRow < FGrid->TopRow())
             FGrid->SetTopRow(FCurrentRow);
     }
-    FBatching = true;
+    BeginUpdate();
     for (size_t i = 0; i < FPendingRows.size(); ++i) {
         if (std::uint8_t bits = FPendingRows[i]) {
             FPendingRows[i] = 0;
             ApplyPending(static_cast<int>(i), bits);
         }
     }
-    FBatching = false;
-    if (FSizePending)
+    EndUpdate();
+}
+
+void TDebugListing::EndUpdate()
+{
+    if (FUpdateDepth > 0 && --FUpdateDepth == 0 && FSizePending)
         AutoSize();
 }
 
@@ -235,7 +239,7 @@ void TDebugListing::ShowModifiedWord(int Address, int Row)
 
 void TDebugListing::AutoSize()
 {
-    if (FBatching) {
+    if (FUpdateDepth > 0) {
         FSizePending = true;
         return;
     }

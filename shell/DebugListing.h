@@ -78,6 +78,10 @@ public:
     // The program image follows the memory cell's word; the row shows it
     // with "Mod" in the gutter and in italics.
     void ShowModifiedWord(int Address, int Row);
+    // Between the two, the columns are sized once at the end instead of for
+    // every modified word shown; calls nest.
+    void BeginUpdate() { ++FUpdateDepth; }
+    void EndUpdate();
     // The source line of the word that the current row's instruction
     // addresses; -1 when there is no such placed word.
     int ReferencedLine() const;
@@ -133,8 +137,6 @@ private:
     std::vector<std::uint8_t> FPendingRows;
     std::array<int, AddressCount> FRowOfAddress;
     std::vector<int> FAddressOfRow;
-    // Set while the refresh applies modified words, so the columns are
-    // sized once for all of them instead of once per row.
-    bool FBatching = false;
+    int FUpdateDepth = 0;
     bool FSizePending = false;
 };

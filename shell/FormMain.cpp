@@ -52,6 +52,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     // listing state and the idle update.
     FMachine = std::make_unique<TMIXMachine>();
     FMachine->SetDialogs(&FDialogs);
+    FSuspender = std::make_unique<TChangeSuspender>(*FMachine);
     FAssembler = std::make_unique<TMIXAssembler>(Editor->Lines());
     FListing = new TDebugListing(Grid, *FMachine, *FAssembler, Editor, this);
     FListing->SetWindowFont(font());

@@ -7,6 +7,7 @@
 // One class in three sources: FormMain.cpp (creation, layout, first showing,
 // settings, closing), FormMainActions.cpp (actions, menus, toolbars, the idle
 // update) and FormMainRun.cpp (Assemble, Run, Step and the view refresh).
+#include "shell/ChangeSuspender.h"
 #include "shell/DebugListing.h"
 #include "shell/FormBreak.h"
 #include "shell/MachineDialogs.h"
@@ -55,7 +56,7 @@ public:
     void SetAutoResetDevices(bool On) { FAutoResetDevices = On; }
 
     // Brings the listing and the CPU, memory and devices windows up to date
-    // with the machine.
+    // with the machine; during a Run, first tells them what changed.
     void RefreshViews();
     // The machine's OnHalt: the views show the halted program while the HLT
     // dialog waits.
@@ -181,6 +182,7 @@ private:
 
     std::unique_ptr<TMIXMachine> FMachine;
     std::unique_ptr<TMIXAssembler> FAssembler;
+    std::unique_ptr<TChangeSuspender> FSuspender;
     TDebugListing* FListing = nullptr;
     TMachineDialogs FDialogs;
     QPointer<TfrmDevices> FDevices;

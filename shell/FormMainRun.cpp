@@ -74,6 +74,16 @@ void TfrmMain::actRunAssembleExecute()
 
 void TfrmMain::RefreshViews()
 {
+    if (FSuspender->Suspended()) {
+        // One report per changed cell and kind; the listing sizes its
+        // columns once for all the words they changed.
+        FListing->BeginUpdate();
+        struct TEnd {
+            TDebugListing* Listing;
+            ~TEnd() { Listing->EndUpdate(); }
+        } end{FListing};
+        FSuspender->Resume();
+    }
     FListing->RefreshListing();
     TTextLineList::FlushAll();
     if (FCPU)
@@ -119,6 +129,10 @@ void TfrmMain::ExecuteMachine(bool Continuous)
     dialog->setEnabled(true);
     dialog->show();
     dialog->repaint();
+    // Without listeners on the machine's changes a step costs half as much;
+    // every refresh, the one when HLT stops by included, tells the views what
+    // changed meanwhile.
+    FSuspender->Suspend();
     const auto cleanUp = [this, dialog, focus] {
         SetViewsEnabled(true);
         delete dialog;
@@ -152,6 +166,7 @@ void TfrmMain::RunLoop(TfrmBreak& Dialog)
         const qint64 start = clock.nsecsElapsed();
         if (!FMachine->RunSteps(slice))
             return;
+        FSuspender->Suspend(); // again, when HLT's refresh had to resume
         const qint64 end = clock.nsecsElapsed();
         slice = NextSlice(slice, end - start);
         if (end - lastMessages >= interval) {

@@ -205,6 +205,36 @@ private slots:
         QCOMPARE(Machine().Cycles() >= 1000, true);
     }
 
+    // What an instruction changes during a Run reaches the listing and the
+    // memory window by the refresh before the HLT dialog: a word the program
+    // stored into its own code is "Mod" with its new text.
+    void aRunThatChangesItsOwnCode()
+    {
+        QVERIFY(I->Assemble(" ORIG 100\nSTART LDA W\n STA TARGET\nTARGET NOP\n HLT\nW ENTA 7\n END START"));
+        M->actViewMemory->trigger();
+        auto* memoryGrid = I->Memory->findChild<TSortGrid*>("grdMemory");
+        const auto memoryRow = [memoryGrid](int a) {
+            QStringList cells;
+            for (int c = 1; c <= 6; ++c)
+                cells << memoryGrid->Cells(c, a);
+            return cells.join(' ');
+        };
+        QStringList atHalt;
+        TModalAnswerer person;
+        person.Queue([&](QWidget* Dialog) {
+            atHalt << I->Grid()->Cells(1, 4) << I->Grid()->Cells(3, 4) << I->Grid()->Cells(5, 4) << memoryRow(102);
+            TModalAnswerer::Click("Stop")(Dialog);
+        });
+        I->Run();
+        QCOMPARE(atHalt, QStringList({"Mod", "7 00 02 48 ", "1", "+ 0 7 0 2 48"}));
+        QCOMPARE(A(), 7);
+        QCOMPARE(I->Grid()->Cells(5, 5), QString("1"));
+        // The HLT's own pass, after the refresh before its dialog.
+        QCOMPARE(I->Grid()->Cells(6, 5), QString::number(Machine().Memory().Cell(103).Cycles()));
+        QCOMPARE(I->Grid()->Cells(6, 5), QString("1000"));
+        QCOMPARE(memoryRow(102), QString("+ 0 7 0 2 48"));
+    }
+
     // Break in the Break Execution dialog ends a loop that never stops; the
     // listing marks the instruction that comes next and Run continues from it.
     void breakEndsARunAndRunContinues()
