@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/MIXProgram.h"
 #include <QApplication>
+#include <QFontMetrics>
 #include <algorithm>
 #include <exception>
 
@@ -138,7 +139,8 @@ void TDebugListing::BuildListing()
         TextRow(j + 1, j);
 
     FPendingRows.assign(static_cast<size_t>(FGrid->RowCount()), 0);
-    FGrid->AutoSizeColumns(false, 5);
+    FTextWidths.clear(); // measured afresh
+    AutoSize();
     if (OnRefreshViews)
         OnRefreshViews();
 }
@@ -234,6 +236,8 @@ void TDebugListing::ShowModifiedWord(int Address, int Row)
     placed->Word().Assign(FMachine.Memory().Peek(Address));
     FGrid->SetCells(ColAssembly, Row, TTextLineList::FromText(InstructionText(placed->Word())));
     FGrid->SetCells(ColGutter, Row, QStringLiteral("Mod"));
+    if (Row < static_cast<int>(FTextWidths.size()))
+        MeasureRow(Row);
     AutoSize();
 }
 
@@ -244,7 +248,35 @@ void TDebugListing::AutoSize()
         return;
     }
     FSizePending = false;
-    FGrid->AutoSizeColumns(false, 5);
+    const int rows = FGrid->RowCount();
+    if (static_cast<int>(FTextWidths.size()) != rows || FMeasuredFont != FGrid->font() ||
+        FMeasuredWindowFont != FWindowFont) {
+        FMeasuredFont = FGrid->font();
+        FMeasuredWindowFont = FWindowFont;
+        FTextWidths.assign(static_cast<size_t>(rows), {});
+        for (int r = 0; r < rows; ++r)
+            MeasureRow(r);
+    }
+    const int x = QFontMetrics(FGrid->font()).horizontalAdvance(QLatin1Char('x'));
+    for (int c = 0; c < 5; ++c) {
+        int widest = 0;
+        for (const auto& widths : FTextWidths)
+            widest = std::max(widest, widths[static_cast<size_t>(c)]);
+        FGrid->SetColWidths(ColAddress + c, widest + x + 5);
+    }
+}
+
+void TDebugListing::MeasureRow(int Row)
+{
+    QFont font = Row < FGrid->FixedRows() ? FWindowFont : FGrid->font();
+    if (Row >= FGrid->FixedRows() && FGrid->Cells(ColGutter, Row) == QLatin1String("Mod"))
+        font.setItalic(true);
+    const QFontMetrics metrics(font);
+    auto& widths = FTextWidths[static_cast<size_t>(Row)];
+    for (int c = 0; c < 5; ++c) {
+        const QString& text = FGrid->Cells(ColAddress + c, Row);
+        widths[static_cast<size_t>(c)] = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
+    }
 }
 
 TMIXInstruction* TDebugListing::WordOfRow(int Row) const

@@ -122,7 +122,11 @@ private:
     TMIXInstruction* WordOfRow(int Row) const;
     bool HasBreakpoint(int Row) const;
     void ApplyPending(int Row, std::uint8_t Bits);
+    // Each data column fits its widest text plus an "x" and 5 pixels, as the
+    // grid's AutoSizeColumns(false, 5) fits them, but from the widths noted
+    // per row: a refresh that changed every row measures only those rows.
     void AutoSize();
+    void MeasureRow(int Row);
 
     TSortGrid* FGrid;
     TMIXMachine& FMachine;
@@ -139,4 +143,8 @@ private:
     std::vector<int> FAddressOfRow;
     int FUpdateDepth = 0;
     bool FSizePending = false;
+    // The widths of each row's texts in columns 2 to 6, in the font the row
+    // is drawn in; measured in these two fonts.
+    std::vector<std::array<int, 5>> FTextWidths;
+    QFont FMeasuredFont, FMeasuredWindowFont;
 };

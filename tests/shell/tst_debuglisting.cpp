@@ -438,12 +438,34 @@ private slots:
         QCOMPARE(B->Grid.TopRow(), 22);
     }
 
+    // The columns are fitted as the grid's own AutoSizeColumns(false, 5)
+    // fits them, after building and after a word was modified, also when
+    // the modified word's text is the widest.
     void columnsFitTheirWidestText()
     {
         QVERIFY(B->Assemble(Squares));
+        const auto widths = [this] {
+            QList<int> w;
+            for (int c = 0; c < 7; ++c)
+                w << B->Grid.ColWidths(c);
+            return w;
+        };
+        const auto fitted = [this, &widths] {
+            const QList<int> mine = widths();
+            B->Grid.AutoSizeColumns(false, 5);
+            return mine == widths();
+        };
+        QVERIFY(fitted());
         const QFontMetrics fm(B->Grid.font());
         QVERIFY(B->Grid.ColWidths(4) >= fm.horizontalAdvance("LITCON0000  CON         5") + 5);
-        QVERIFY(B->Grid.ColWidths(3) >= fm.horizontalAdvance("105 00 05 08 ") + 5);
+        B->Machine.Memory().Cell(104).Word().SetValue(-1073741823); // -4095 63 63 63
+        QCOMPARE(B->Grid.Cells(3, 7), QString("-4095 63 63 63 "));
+        QVERIFY(fitted());
+        QFont bigger = B->Grid.font();
+        bigger.setPixelSize(20);
+        B->Grid.setFont(bigger);
+        B->Machine.Memory().Cell(100).Word().SetValue(1);
+        QVERIFY(fitted());
     }
 };
 
