@@ -196,8 +196,8 @@ void BM_BuildListing4000Lines(benchmark::State& state)
 BENCHMARK(BM_BuildListing4000Lines)->Unit(benchmark::kMillisecond);
 
 // Every row changed by one run: 1998 stores, each into its own word of the
-// program, then the 1998 words they change; every row's passes, cycles or word
-// waits for the refresh.
+// program, and the 1998 words they change; the run stops before the HLT, so
+// every row's passes, cycles or word wait for the refresh.
 QString StoreEverywhere()
 {
     QString source = QStringLiteral(" ORIG 0\nSTART ENTA 1\n");
@@ -216,28 +216,28 @@ template <bool WholeViews> void RefreshAfterRun(benchmark::State& state)
     const QString source = StoreEverywhere();
     int pending = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         ide.Assemble(source);
         TMIXMachine& machine = ide.Main->Machine();
-        while (machine.RunSteps(1 << 16)) {
-        }
+        machine.RunSteps(1999); // up to the HLT
         pending = 0;
         for (std::uint8_t bits : ide.Main->Listing().PendingRows())
             pending += bits ? 1 : 0;
         QCoreApplication::processEvents();
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         if (WholeViews)
             ide.Main->RefreshViews();
         else
             ide.Main->Listing().RefreshListing();
         QCoreApplication::processEvents(); // the repaint that follows
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
     }
     state.counters["rows_changed"] = pending;
 }
 void BM_RefreshListingAfterRunThatChangedEveryRow(benchmark::State& state) { RefreshAfterRun<false>(state); }
 void BM_RefreshViewsAfterRunThatChangedEveryRow(benchmark::State& state) { RefreshAfterRun<true>(state); }
-BENCHMARK(BM_RefreshListingAfterRunThatChangedEveryRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshViewsAfterRunThatChangedEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshListingAfterRunThatChangedEveryRow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshViewsAfterRunThatChangedEveryRow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
