@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/MIXProgram.h"
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
 #include <exception>
@@ -63,6 +64,7 @@ TDebugListing::TDebugListing(
     FPendingRows.assign(2, 0);
     FAddressOfRow.assign(2, -1);
 
+    FGrid->installEventFilter(this);
     FGrid->OnGetCellFormat = [this](TSortGrid*, int Col, int Row, TGridDrawState State, TFormatOptions& Format) {
         GridGetCellFormat(Col, Row, State, Format);
     };
@@ -152,8 +154,10 @@ void TDebugListing::RefreshListing()
     FCurrentRow = RowOfAddress(FMachine.CPU().LC().Value());
     if (FCurrentRow != -1) {
         FGrid->InvalidateRow(FCurrentRow);
-        if (FCurrentRow >= FGrid->TopRow() + FGrid->VisibleRowCount() || FCurrentRow < FGrid->TopRow())
-            FGrid->SetTopRow(FCurrentRow);
+        if (FGrid->isVisible())
+            ScrollToCurrent();
+        else
+            FScrollPending = true;
     }
     BeginUpdate();
     for (size_t i = 0; i < FPendingRows.size(); ++i) {
@@ -169,6 +173,21 @@ void TDebugListing::EndUpdate()
 {
     if (FUpdateDepth > 0 && --FUpdateDepth == 0 && FSizePending)
         AutoSize();
+}
+
+void TDebugListing::ScrollToCurrent()
+{
+    FScrollPending = false;
+    if (FCurrentRow != -1 &&
+        (FCurrentRow >= FGrid->TopRow() + FGrid->VisibleRowCount() || FCurrentRow < FGrid->TopRow()))
+        FGrid->SetTopRow(FCurrentRow);
+}
+
+bool TDebugListing::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FGrid && Event->type() == QEvent::Show && FScrollPending)
+        ScrollToCurrent();
+    return QObject::eventFilter(Watched, Event);
 }
 
 void TDebugListing::ApplyPending(int Row, std::uint8_t Bits)

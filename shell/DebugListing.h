@@ -116,7 +116,13 @@ public:
 
     static constexpr int AddressCount = 4000;
 
+protected:
+    // A grid on a hidden tab has no size of its own yet: the scroll to the
+    // current row waits until it is shown.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+    void ScrollToCurrent();
     void TextRow(int Row, int Line);
     // The placed word whose row is Row; nullptr for text-only rows.
     TMIXInstruction* WordOfRow(int Row) const;
@@ -141,6 +147,7 @@ private:
     std::vector<std::uint8_t> FPendingRows;
     std::array<int, AddressCount> FRowOfAddress;
     std::vector<int> FAddressOfRow;
+    bool FScrollPending = false;
     int FUpdateDepth = 0;
     bool FSizePending = false;
     // The widths of each row's texts in columns 2 to 6, in the font the row

@@ -441,6 +441,38 @@ private slots:
     // The columns are fitted as the grid's own AutoSizeColumns(false, 5)
     // fits them, after building and after a word was modified, also when
     // the modified word's text is the widest.
+    // A grid that was never shown has no size yet: whether the current row
+    // is in view is decided when it shows.
+    void aGridNotYetShownScrollsWhenItShows_data()
+    {
+        QTest::addColumn<int>("remarks");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("start in view") << 5 << false;
+        QTest::newRow("start far down") << 300 << true;
+    }
+    void aGridNotYetShownScrollsWhenItShows()
+    {
+        QFETCH(int, remarks);
+        QFETCH(bool, scrolls);
+        TMEditor editor;
+        TMIXMachine machine;
+        TMIXAssembler assembler(editor.Lines());
+        TSortGrid grid;
+        TDebugListing listing(&grid, machine, assembler, &editor);
+        listing.OnRefreshViews = [&listing] { listing.RefreshListing(); };
+        editor.setPlainText(QString("* REMARK\n").repeated(remarks) + " ORIG 100\nSTART NOP\n HLT\n END START");
+        QVERIFY(assembler.Assemble());
+        machine.Load(assembler.Program());
+        listing.BuildListing();
+        const int start = remarks + 2;
+        QCOMPARE(listing.CurrentRow(), start);
+        grid.resize(640, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(start >= grid.TopRow() && start < grid.TopRow() + grid.VisibleRowCount());
+        QCOMPARE(grid.TopRow() != 1, scrolls);
+    }
+
     void columnsFitTheirWidestText()
     {
         QVERIFY(B->Assemble(Squares));

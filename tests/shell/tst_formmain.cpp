@@ -418,6 +418,24 @@ private slots:
         QCOMPARE(I->Grid()->Row(), 6);
     }
 
+    // The listing scrolls only when the current row is out of view, measured
+    // when the Debugger tab shows it.
+    void theListingScrollsToAStartOutOfView()
+    {
+        QString remarks;
+        for (int i = 0; i < 4; ++i)
+            remarks += "* REMARK\n";
+        QVERIFY(I->Assemble(remarks + Countdown));
+        QCOMPARE(I->Grid()->TopRow(), 1);
+        QString source = " ORIG 100\n";
+        for (int i = 0; i < 150; ++i)
+            source += " NOP\n";
+        QVERIFY(I->Assemble(source + "START HLT\n END START"));
+        QCOMPARE(M->Listing().CurrentRow(), 152);
+        // As near the top as the end of the listing allows.
+        QCOMPARE(I->Grid()->TopRow(), std::min(152, I->Grid()->RowCount() - I->Grid()->VisibleRowCount()));
+    }
+
     void gutterClicksAndF5ToggleBreakpoints()
     {
         QVERIFY(I->Assemble(Countdown));
