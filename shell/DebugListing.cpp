@@ -197,9 +197,9 @@ void TDebugListing::ApplyPending(int Row, std::uint8_t Bits)
         return;
     TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
     if (Bits & pbPassCount)
-        FGrid->SetCells(ColPasses, Row, Number(cell.PassCount()));
+        SetCount(ColPasses, Row, cell.PassCount());
     if (Bits & pbCycles)
-        FGrid->SetCells(ColCycles, Row, Number(cell.Cycles()));
+        SetCount(ColCycles, Row, cell.Cycles());
     if (Bits & pbBreakpoint)
         FGrid->InvalidateRow(Row);
     if (Bits & pbWord)
@@ -224,8 +224,8 @@ void TDebugListing::MemoryChanged(void*, int Address, std::uint8_t ChangeKind)
         return;
     }
     switch (ChangeKind) {
-    case ckPassCount: FGrid->SetCells(ColPasses, row, Number(FMachine.Memory().Cell(Address).PassCount())); break;
-    case ckCycles: FGrid->SetCells(ColCycles, row, Number(FMachine.Memory().Cell(Address).Cycles())); break;
+    case ckPassCount: SetCount(ColPasses, row, FMachine.Memory().Cell(Address).PassCount()); break;
+    case ckCycles: SetCount(ColCycles, row, FMachine.Memory().Cell(Address).Cycles()); break;
     case ckBreakpoint: FGrid->InvalidateRow(row); break;
     case ckValue: ShowModifiedWord(Address, row); break;
     default: break;
@@ -277,11 +277,28 @@ void TDebugListing::AutoSize()
             MeasureRow(r);
     }
     const int x = QFontMetrics(FGrid->font()).horizontalAdvance(QLatin1Char('x'));
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < 3; ++c) {
         int widest = 0;
         for (const auto& widths : FTextWidths)
             widest = std::max(widest, widths[static_cast<size_t>(c)]);
         FGrid->SetColWidths(ColAddress + c, widest + x + 5);
+    }
+    for (int c = ColPasses; c <= ColCycles; ++c) {
+        int longest = 0; // the row of the longest count; the header when there is none
+        qsizetype chars = 0;
+        for (int r = 1; r < rows; ++r)
+            if (const qsizetype n = FGrid->Cells(c, r).size(); n > chars) {
+                chars = n;
+                longest = r;
+            }
+        int widest = QFontMetrics(FWindowFont).horizontalAdvance(FGrid->Cells(c, 0));
+        if (longest > 0) {
+            QFont font = FGrid->font();
+            font.setItalic(FGrid->Cells(ColGutter, longest) == QLatin1String("Mod"));
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(FGrid->Cells(c, longest)));
+        }
+        FCountChars[static_cast<size_t>(c - ColPasses)] = chars;
+        FGrid->SetColWidths(c, widest + x + 5);
     }
 }
 
@@ -292,10 +309,18 @@ void TDebugListing::MeasureRow(int Row)
         font.setItalic(true);
     const QFontMetrics metrics(font);
     auto& widths = FTextWidths[static_cast<size_t>(Row)];
-    for (int c = 0; c < 5; ++c) {
-        const QString& text = FGrid->Cells(ColAddress + c, Row);
+    for (int c = 0; c < 3; ++c) {
+        const QString text = FGrid->Cells(ColAddress + c, Row);
         widths[static_cast<size_t>(c)] = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
     }
+}
+
+void TDebugListing::SetCount(int Col, int Row, std::int64_t Value)
+{
+    const QString text = Number(Value);
+    FGrid->SetCells(Col, Row, text);
+    if (text.size() > FCountChars[static_cast<size_t>(Col - ColPasses)])
+        AutoSize();
 }
 
 TMIXInstruction* TDebugListing::WordOfRow(int Row) const

@@ -129,10 +129,15 @@ private:
     bool HasBreakpoint(int Row) const;
     void ApplyPending(int Row, std::uint8_t Bits);
     // Each data column fits its widest text plus an "x" and 5 pixels, as the
-    // grid's AutoSizeColumns(false, 5) fits them, but from the widths noted
-    // per row: a refresh that changed every row measures only those rows.
+    // grid's AutoSizeColumns(false, 5) fits them, but cheaply: the address,
+    // assembly and source columns from the widths noted per row (a refresh
+    // that changed every row measures only those rows), the passes and
+    // cycles from their longest number, the widest in any usual font.
     void AutoSize();
     void MeasureRow(int Row);
+    // A count into column 5 or 6; its column widens when the number has more
+    // digits than any before, so no count is ever cut off.
+    void SetCount(int Col, int Row, std::int64_t Value);
 
     TSortGrid* FGrid;
     TMIXMachine& FMachine;
@@ -150,8 +155,10 @@ private:
     bool FScrollPending = false;
     int FUpdateDepth = 0;
     bool FSizePending = false;
-    // The widths of each row's texts in columns 2 to 6, in the font the row
+    // The widths of each row's texts in columns 2 to 4, in the font the row
     // is drawn in; measured in these two fonts.
-    std::vector<std::array<int, 5>> FTextWidths;
+    std::vector<std::array<int, 3>> FTextWidths;
     QFont FMeasuredFont, FMeasuredWindowFont;
+    // The longest count the passes and cycles columns were fitted to.
+    std::array<qsizetype, 2> FCountChars{};
 };

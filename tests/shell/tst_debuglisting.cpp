@@ -493,6 +493,12 @@ private slots:
         B->Machine.Memory().Cell(104).Word().SetValue(-1073741823); // -4095 63 63 63
         QCOMPARE(B->Grid.Cells(3, 7), QString("-4095 63 63 63 "));
         QVERIFY(fitted());
+        // A count with more digits than the column had room for widens it.
+        const int passes = B->Grid.ColWidths(5);
+        B->Machine.Memory().Cell(101).SetPassCount(123456789012);
+        QCOMPARE(B->Grid.Cells(5, 4), QString("123456789012"));
+        QVERIFY(B->Grid.ColWidths(5) > passes);
+        QVERIFY(fitted());
         QFont bigger = B->Grid.font();
         bigger.setPixelSize(20);
         B->Grid.setFont(bigger);
