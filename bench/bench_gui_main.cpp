@@ -134,13 +134,18 @@ void BM_GuiRunAgainstRunner(benchmark::State& state)
 BENCHMARK(BM_GuiRunAgainstRunner)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A click on Break posted from another thread, as the window system delivers
-// one, while a loop that never stops runs; the time until Run returns.
+// one, while a loop that never stops runs; the time until Run returns. The
+// loop only counts (argument 0) or prints a line at every pass (argument 1).
 void BM_BreakClickToRunEnd(benchmark::State& state)
 {
     TIde ide;
-    ide.Assemble(QStringLiteral(" ORIG 100\nSTART INCA 1\n JMP START\n END START"));
+    ide.Assemble(state.range(0) == 0
+            ? QStringLiteral(" ORIG 100\nSTART INCA 1\n JMP START\n END START")
+            : QStringLiteral(" ORIG 100\nSTART OUT MSG(18)\n JMP START\nMSG ALF HELLO\n END START"));
     double total = 0;
     for (auto _ : state) {
+        ide.Main->Machine().ResetDevices(); // the printer's paper from the last round goes
+        QCoreApplication::processEvents();
         std::chrono::steady_clock::time_point posted;
         std::thread clicker([&ide, &posted] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -170,7 +175,7 @@ void BM_BreakClickToRunEnd(benchmark::State& state)
     }
     state.counters["break_ms"] = total / double(state.iterations()) * 1e3;
 }
-BENCHMARK(BM_BreakClickToRunEnd)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakClickToRunEnd)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A program of 4000 lines: every fifth a remark, the others placed words.
 QString LongProgram()

@@ -42,6 +42,25 @@ std::int64_t NextSlice(std::int64_t Slice, qint64 ElapsedNs)
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(fit), 1, std::min(Slice * 2, MaxSlice));
 }
 
+// The program's time between two rounds of message processing. A round that
+// takes long means the program outruns what it shows (a printer filling its
+// text control with thousands of lines): it then runs for less time before
+// the next round, in proportion, so that a Break click waits about RoundNs
+// plus the interval at most; quick rounds let it grow back, a quarter at a
+// time, to the full interval. A Run starts short, in case its first round
+// is a slow one.
+constexpr qint64 FullInterval = qint64(TfrmMain::RunMessageIntervalMs) * 1'000'000;
+constexpr qint64 RoundNs = 15'000'000;
+constexpr qint64 MinInterval = 500'000;
+constexpr qint64 FirstInterval = 2'000'000;
+
+qint64 NextInterval(qint64 Interval, qint64 RoundTook)
+{
+    if (RoundTook > RoundNs)
+        return std::max(MinInterval, static_cast<qint64>(double(Interval) * double(RoundNs) / double(RoundTook)));
+    return std::min(FullInterval, Interval + Interval / 4);
+}
+
 } // namespace
 
 void TfrmMain::actRunAssembleExecute()
@@ -156,10 +175,11 @@ void TfrmMain::RunLoop(TfrmBreak& Dialog)
 {
     // Each instruction is a full step, so breakpoints, the HLT dialog and
     // every error act at their own instruction; messages are processed about
-    // every RunMessageIntervalMs, which runs the hourglass and the Break button.
+    // every RunMessageIntervalMs of the program's time (less while they are
+    // slow to process), which runs the hourglass and the Break button.
     QElapsedTimer clock;
     clock.start();
-    constexpr qint64 interval = qint64(RunMessageIntervalMs) * 1'000'000;
+    qint64 interval = FirstInterval;
     qint64 lastMessages = 0;
     std::int64_t slice = 1000;
     for (;;) {
@@ -170,10 +190,15 @@ void TfrmMain::RunLoop(TfrmBreak& Dialog)
         const qint64 end = clock.nsecsElapsed();
         slice = NextSlice(slice, end - start);
         if (end - lastMessages >= interval) {
+            // What the devices wrote goes to their text controls now, a
+            // round's worth at a time, not in one big batch that would keep
+            // the Break button waiting.
+            TTextLineList::FlushAll();
             QCoreApplication::processEvents();
             lastMessages = clock.nsecsElapsed();
             if (!Dialog.isVisible())
                 return;
+            interval = NextInterval(interval, lastMessages - end);
         }
     }
 }
