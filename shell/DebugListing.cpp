@@ -159,6 +159,7 @@ void TDebugListing::RefreshListing()
         else
             FScrollPending = true;
     }
+    RefreshCycleBars();
     BeginUpdate();
     for (size_t i = 0; i < FPendingRows.size(); ++i) {
         if (std::uint8_t bits = FPendingRows[i]) {
