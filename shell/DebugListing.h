@@ -147,6 +147,9 @@ private:
     // digits than any before, so no count is ever cut off.
     void SetCount(int Col, int Row, std::int64_t Value);
     void DrawCycleBar(QPainter& Canvas, int Row, const QRect& Rect);
+    // The Cycles column's width for its numbers, widened while the bars show
+    // so that they have room to differ.
+    int CyclesColumnWidth(int NumbersWidth) const;
     // Every bar changes with the total: they are repainted when it does.
     void RefreshCycleBars();
 

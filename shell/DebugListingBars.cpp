@@ -4,6 +4,7 @@
 #include "machine/MIXMachine.h"
 #include "model/MIXProfile.h"
 #include "shell/DebugListing.h"
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,8 @@ namespace {
 constexpr int ColCycles = 6;
 // Room around the bar, so it stays inside the cell's grid lines.
 constexpr int BarMarginX = 2, BarMarginY = 3;
+// The Cycles column is at least this many characters wide while bars show.
+constexpr int BarColumnChars = 16;
 
 } // namespace
 
@@ -22,7 +25,15 @@ void TDebugListing::SetShowCycleBars(bool On)
         return;
     FShowCycleBars = On;
     FBarTotal = FMachine.Cycles();
+    AutoSize();
     FGrid->viewport()->update();
+}
+
+int TDebugListing::CyclesColumnWidth(int NumbersWidth) const
+{
+    if (!FShowCycleBars)
+        return NumbersWidth;
+    return std::max(NumbersWidth, BarColumnChars * QFontMetrics(FGrid->font()).horizontalAdvance(QLatin1Char('x')));
 }
 
 void TDebugListing::RefreshCycleBars()

@@ -3,6 +3,7 @@
 // text, CSV and JSON that vortik-run --profile writes.
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
+#include "controls/MEditor.h"
 #include "controls/SortGrid.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormCPU.h"
@@ -63,6 +64,11 @@ TMIXProfileFormat TfrmMain::ExportFormat(const QString& FileName, int FilterInde
 
 void TfrmMain::actFileExportListingExecute()
 {
+    // The dialog offers the source's name and folder, in the type last chosen.
+    const int chosen = std::clamp(ExportDlg->FilterIndex(), 1, 3);
+    if (const QFileInfo source(Editor->FileName()); !Editor->FileName().isEmpty())
+        ExportDlg->SetFileName(source.dir().filePath(
+            source.completeBaseName() + QLatin1Char('.') + QLatin1String(FormatExtensions[chosen - 1])));
     if (!ExportDlg->Execute(this))
         return;
     // A name without an extension takes the one of the file type chosen in

@@ -4,6 +4,7 @@
 // numbers as they were.
 #include "app/Application.h"
 #include "controls/FileDialog.h"
+#include "controls/MEditor.h"
 #include "controls/SortGrid.h"
 #include "machine/MIXMachine.h"
 #include "shell/DebugListing.h"
@@ -97,20 +98,19 @@ class TestFormMainExport : public QObject {
         M->actFileExportListing->trigger();
         QCOMPARE(shown, 1);
     }
-    // The Cycles cell of a row with the bars off and on; the listing left as
-    // it was.
+    // The Cycles cell of a row with the bars off and on, at the width the
+    // bars give the column; the listing left as it was.
     std::pair<QImage, QImage> CyclesCell(int Row)
     {
         const bool was = M->ShowCycleBars();
+        M->SetShowCycleBars(true);
         const QRect rect = I->Grid()->CellRect(6, Row);
-        QImage shots[2];
-        for (bool on : {false, true}) {
-            M->SetShowCycleBars(on);
-            QApplication::processEvents();
-            shots[on] = I->Grid()->viewport()->grab().toImage().copy(rect);
-        }
+        const QImage on = I->Grid()->viewport()->grab().toImage().copy(rect);
+        M->SetShowCycleBars(false);
+        I->Grid()->SetColWidths(6, rect.width());
+        const QImage off = I->Grid()->viewport()->grab().toImage().copy(rect);
         M->SetShowCycleBars(was);
-        return {shots[0], shots[1]};
+        return {off, on};
     }
     // The first and last column where the bar changed the pixels of the
     // cell's row y; {-1, -1} where nothing changed.
@@ -207,6 +207,27 @@ private slots:
                                                    : "\nInstructions: 8\n";
         QVERIFY2(bytes.contains(totals), bytes.constData());
         QCOMPARE(QDir(Dir->path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // The dialog offers the source's folder and name in the type last chosen.
+    void theDialogOffersTheSourcesName()
+    {
+        QVERIFY(WriteFile(Path("prog.mix"), Countdown.toLatin1()));
+        QVERIFY(M->Editor->OpenFile(Path("prog.mix")));
+        QVERIFY(I->Assemble(Countdown));
+        QStringList offered;
+        M->ExportDlg->OnExecute = [&](TFileDialog& Dialog) {
+            offered << Dialog.FileName();
+            if (offered.size() > 1)
+                return false; // cancelled: nothing written
+            Dialog.SetFileName(Path("out.json"));
+            Dialog.SetFilterIndex(3);
+            return true;
+        };
+        M->actFileExportListing->trigger();
+        M->actFileExportListing->trigger();
+        QCOMPARE(offered, QStringList({Path("prog.txt"), Path("prog.json")}));
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList({"out.json", "prog.mix"}));
     }
 
     // The file holds what the listing shows, row for row, and the machine's
@@ -311,6 +332,13 @@ private slots:
         I->Idle();
         QVERIFY(M->ShowCycleBars() && M->actGridShowCycleBars->isChecked());
 
+        // The column widens to give the bars room, and narrows again after.
+        QVERIFY(I->Grid()->ColWidths(6) >= 16 * QFontMetrics(I->Grid()->font()).horizontalAdvance('x'));
+        M->SetShowCycleBars(false);
+        const int narrow = I->Grid()->ColWidths(6);
+        M->SetShowCycleBars(true);
+        QVERIFY(narrow < I->Grid()->ColWidths(6));
+
         const std::int64_t total = Machine().Cycles();
         for (int row = 1; row < I->Grid()->RowCount(); ++row) {
             bool counted = false;
@@ -380,7 +408,7 @@ private slots:
         spy.Painted = QRegion();
         I->Step();
         QApplication::processEvents();
-        QVERIFY(!spy.Painted.intersects(setUp));
+        QVERIFY(!spy.Painted.intersects(I->Grid()->CellRect(6, 3)));
         // A new assembly keeps the choice; nothing ran, so no bars.
         M->SetShowCycleBars(true);
         QVERIFY(I->Assemble(Countdown));
