@@ -13,6 +13,7 @@
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXLineList.h"
+#include "shell/ChangeSuspender.h"
 #include "shell/FormCPU.h"
 #include "shell/FormMemory.h"
 
@@ -166,6 +167,34 @@ void RunStepsEmptyListeners(benchmark::State& state)
         std::chrono::duration<double>(bareTime).count() / std::chrono::duration<double>(listenedTime).count();
 }
 BENCHMARK(RunStepsEmptyListeners)->Unit(benchmark::kMillisecond);
+
+// The views attached as in the IDE's Run: the main window takes their listeners off the
+// memory and the location counter for the run and hands them every change at its next
+// refresh. Here each slice ends with such a refresh (the IDE refreshes far less often), so
+// the ratio includes one delivery of the slice's changes to the memory window and a
+// listing-like relay.
+void RunStepsAsTheIdeRuns(benchmark::State& state)
+{
+    using TClock = TThreadClock;
+    TLoopMachine bare;
+    TViewedMachine viewed(true);
+    TChangeSuspender suspender(viewed.Machine);
+    TClock::duration bareTime{}, viewedTime{};
+    for (auto _ : state) {
+        const TClock::time_point t0 = TClock::now();
+        bare.Machine.RunSteps(Slice);
+        const TClock::time_point t1 = TClock::now();
+        suspender.Suspend();
+        viewed.Machine.RunSteps(Slice);
+        suspender.Resume();
+        const TClock::time_point t2 = TClock::now();
+        bareTime += t1 - t0;
+        viewedTime += t2 - t1;
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(bareTime).count() / std::chrono::duration<double>(viewedTime).count();
+}
+BENCHMARK(RunStepsAsTheIdeRuns)->Unit(benchmark::kMillisecond);
 
 // UpdateView after count cells changed value; the window is shown, as it is in use.
 void UpdateViewAfterChanges(benchmark::State& state)

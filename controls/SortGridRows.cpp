@@ -1,6 +1,7 @@
 // TSortGrid: whole-grid operations (clearing, loading and saving text, rearranging rows and
 // columns, sorting, searching, auto-sizing).
 #include "controls/SortGrid.h"
+#include "model/MIXText.h"
 #include "bridge/TextBridge.h"
 
 #include <QApplication>
@@ -59,12 +60,11 @@ bool TSortGrid::LoadFromFile(const QString& FileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    QString text = ToQString(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line break that ends the last line opens no row
+    // Line ends as every text file of the program reads them.
+    QStringList lines;
+    for (const std::string& line :
+        SplitTextLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        lines.append(ToQString(line));
     LoadFromStrings(lines, FItemDelimiter);
     return true;
 }

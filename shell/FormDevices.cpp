@@ -1,4 +1,5 @@
 #include "shell/FormDevices.h"
+#include "model/MIXText.h"
 
 #include "app/FormSave.h"
 #include "art/Icons.h"
@@ -6,6 +7,7 @@
 #include "controls/FileDialog.h"
 #include "devices/MIXDevice.h"
 #include "model/MIXExceptions.h"
+#include "model/MIXText.h"
 #include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
 
@@ -243,19 +245,8 @@ bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string
         Error = QString("It is not a text file: byte %1 is a NUL character.").arg(at + 1);
         return false;
     }
-    std::vector<std::string> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        lines.emplace_back(data.constData() + start, static_cast<size_t>(i - start));
-        if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < data.size()) // a last line without a line end
-        lines.emplace_back(data.constData() + start, static_cast<size_t>(data.size() - start));
+    std::vector<std::string> lines =
+        SplitTextLines(std::string_view(data.constData(), static_cast<size_t>(data.size())));
     Lines.swap(lines);
     return true;
 }

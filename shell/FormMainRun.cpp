@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "assembler/MIXAssembler.h"
 #include "bridge/TextLineList.h"
+#include "controls/LineMarks.h"
 #include "controls/MEditor.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormBreak.h"
@@ -71,6 +72,7 @@ void TfrmMain::actRunAssembleExecute()
     for (const std::string& message : FAssembler->Messages())
         lstErrors->addItem(TTextLineList::FromText(message));
     ShowErrorPane(!FAssembler->Messages().empty());
+    Editor->SetLineMarks(LineMarksOfMessages(FAssembler->Messages()));
     if (!assembled)
         return;
     // Without this every loaded cell would reach the listing as modified.

@@ -197,6 +197,7 @@ private slots:
         QVERIFY(I->Assemble(Countdown));
         QVERIFY(M->pnlErrors->isHidden() && M->WinSplit->isHidden());
         QVERIFY(Messages().isEmpty());
+        QCOMPARE(M->Editor->LineMarkKind(0), lmNone);
     }
 
     void assemblyWithAnError()
@@ -206,6 +207,10 @@ private slots:
         QVERIFY(!I->Assemble(" ORIG 100\n LDA 1\n FOO 5\n HLT\n END 100"));
         QCOMPARE(Messages(), QStringList({"Error - (3): Symbol FOO is not an operator or pseudo-operator"}));
         QVERIFY(!M->pnlErrors->isHidden());
+        // The editor marks the line in its gutter, with the message as its tooltip.
+        QCOMPARE(M->Editor->LineMarkKind(2), lmError);
+        QCOMPARE(M->Editor->LineMarkKind(1), lmNone);
+        QVERIFY(M->Editor->LineMarkText(2).contains("Symbol FOO is not an operator or pseudo-operator"));
         QCOMPARE(I->Grid()->RowCount(), 2);
         QCOMPARE(Machine().State(), msEnded);
         M->PageCtrl->setCurrentWidget(M->tabDebugger);
