@@ -159,6 +159,7 @@ void TDebugListing::RefreshListing()
         else
             FScrollPending = true;
     }
+    RefreshCycleBars();
     BeginUpdate();
     for (size_t i = 0; i < FPendingRows.size(); ++i) {
         if (std::uint8_t bits = FPendingRows[i]) {
@@ -298,7 +299,7 @@ void TDebugListing::AutoSize()
             widest = std::max(widest, QFontMetrics(font).horizontalAdvance(FGrid->Cells(c, longest)));
         }
         FCountChars[static_cast<size_t>(c - ColPasses)] = chars;
-        FGrid->SetColWidths(c, widest + x + 5);
+        FGrid->SetColWidths(c, c == ColCycles ? CyclesColumnWidth(widest + x + 5) : widest + x + 5);
     }
 }
 

@@ -97,6 +97,14 @@ public:
     // The text of the grid's current cell (for Copy).
     QString CurrentCellText() const;
 
+    // Each row's share of all cycles as a bar under the number in the Cycles
+    // column (DebugListingBars.cpp); off at start.
+    bool ShowCycleBars() const { return FShowCycleBars; }
+    void SetShowCycleBars(bool On);
+    // The bar's width in a Cycles cell of the given width: in proportion to
+    // the share, at least a pixel for a line that cost anything.
+    static int CycleBarWidth(std::int64_t Cycles, std::int64_t TotalCycles, int CellWidth);
+
     // Brings every view up to date: the main window's RefreshViews.
     std::function<void()> OnRefreshViews;
     // A click on the gutter: executes the main window's Toggle Breakpoint.
@@ -138,6 +146,12 @@ private:
     // A count into column 5 or 6; its column widens when the number has more
     // digits than any before, so no count is ever cut off.
     void SetCount(int Col, int Row, std::int64_t Value);
+    void DrawCycleBar(QPainter& Canvas, int Row, const QRect& Rect);
+    // The Cycles column's width for its numbers, widened while the bars show
+    // so that they have room to differ.
+    int CyclesColumnWidth(int NumbersWidth) const;
+    // Every bar changes with the total: they are repainted when it does.
+    void RefreshCycleBars();
 
     TSortGrid* FGrid;
     TMIXMachine& FMachine;
@@ -161,4 +175,7 @@ private:
     QFont FMeasuredFont, FMeasuredWindowFont;
     // The longest count the passes and cycles columns were fitted to.
     std::array<qsizetype, 2> FCountChars{};
+    bool FShowCycleBars = false;
+    // The machine's cycles as of the last refresh, like the numbers shown.
+    std::int64_t FBarTotal = 0;
 };

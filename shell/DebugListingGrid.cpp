@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int ColGutter = 1, ColAddress = 2, ColSource = 4, ColLast = 6;
+constexpr int ColGutter = 1, ColAddress = 2, ColSource = 4, ColCycles = 6, ColLast = 6;
 constexpr int GlyphSize = 16;
 
 } // namespace
@@ -41,6 +41,8 @@ void TDebugListing::GridGetCellFormat(int Col, int Row, TGridDrawState State, TF
 
 void TDebugListing::GridDrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect, TGridDrawState)
 {
+    if (Col == ColCycles && Row >= 1 && FShowCycleBars)
+        DrawCycleBar(Canvas, Row, Rect);
     if (Col != ColGutter || Row < 1)
         return;
     if (HasBreakpoint(Row))

@@ -61,6 +61,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     FListing->OnShowEditor = [this] { PageCtrl->setCurrentWidget(tabEditor); };
 
     CreateActions();
+    CreateExportActions();
     CreateMenus();
     CreateToolbars();
 

@@ -7,6 +7,7 @@
 // One class in three sources: FormMain.cpp (creation, layout, first showing,
 // settings, closing), FormMainActions.cpp (actions, menus, toolbars, the idle
 // update) and FormMainRun.cpp (Assemble, Run, Step and the view refresh).
+#include "model/MIXProfile.h"
 #include "shell/ChangeSuspender.h"
 #include "shell/DebugListing.h"
 #include "shell/FormBreak.h"
@@ -85,6 +86,19 @@ public:
     // brought up to date first.
     void ExecuteAction(QAction* Action);
 
+    // Export Listing: the listing with its passes and cycles, and the totals,
+    // written to the file in the format of its type (FormMainExport.cpp).
+    // False, after a message box naming the file and the reason, when the
+    // file could not be written.
+    bool ExportListing(const QString& FileName, TMIXProfileFormat Format);
+    // The format of a file: by its extension (.txt, .csv, .json), else by the
+    // file type chosen in the dialog (1 text, 2 CSV, 3 JSON).
+    static TMIXProfileFormat ExportFormat(const QString& FileName, int FilterIndex);
+    void actFileExportListingExecute();
+    // The listing's cycle bars; a setting, off by default.
+    bool ShowCycleBars() const;
+    void SetShowCycleBars(bool On);
+
     void LoadSettings();
     void SaveSettings();
     // The editor's and the listing's font; tab stops every 12 blanks.
@@ -123,6 +137,7 @@ public:
     TRecentFiles* RecentFiles;
     TFileDialog* OpenDlg;
     TFileDialog* SaveDlg;
+    TFileDialog* ExportDlg;
 
     QAction* actFileNew;
     QAction* actFileOpen;
@@ -149,6 +164,8 @@ public:
     QAction* actViewDevices;
     QAction* actGridGotoInstrAddr;
     QAction* actGotoSourceLine;
+    QAction* actFileExportListing;
+    QAction* actGridShowCycleBars;
     QAction* Exit1;
     QAction* Options1;
     QAction* About1;
@@ -170,6 +187,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateToolbars();
+    // Export Listing and Show Cycle Bars, with the export's file dialog.
+    void CreateExportActions();
     // An action of the action list. Its update rule, when given, runs on idle
     // and again just before it executes, so a stale enabled state never lets
     // a command run where it may not.

@@ -183,6 +183,8 @@ void TfrmMain::CreateMenus()
     file->addSeparator();
     file->addActions({actFileSave, actFileSaveAs});
     file->addSeparator();
+    file->addAction(actFileExportListing);
+    file->addSeparator();
     file->addAction(Exit1);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -236,6 +238,8 @@ void TfrmMain::CreateMenus()
     GridPopup->addActions({actGridGotoInstrAddr, actGotoSourceLine});
     GridPopup->addSeparator();
     GridPopup->addActions({actRunRun, actRunStep, actRunBreakpoint});
+    GridPopup->addSeparator();
+    GridPopup->addAction(actGridShowCycleBars);
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
         UpdateActions();
         GridPopup->popup(Grid->viewport()->mapToGlobal(At));

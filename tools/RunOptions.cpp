@@ -22,6 +22,10 @@ const char* const RunUsage =
     "  --state FILE              write the final state; - is standard output\n"
     "  --dump FROM:TO            add memory cells FROM to TO to the state (repeatable)\n"
     "  --stats                   print instructions, cycles, time and speed to standard error\n"
+    "  --profile FILE            write the listing with each line's passes and cycles, and the totals,\n"
+    "                            after the run (also one that failed or hit the limit: the counts so far);\n"
+    "                            - is standard output\n"
+    "  --profile-format text|csv|json  the format of --profile (default text)\n"
     "  --help                    show this text\n"
     "\n"
     "Exit status: 0 stopped at an HLT (or --check without errors), 1 assembly failed,\n"
@@ -71,6 +75,7 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
     TRunOptions options;
     bool sourceSeen = false;
     bool optionsEnded = false;
+    bool formatSeen = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
@@ -129,7 +134,14 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
             options.Punch = file();
         else if (arg == "--state")
             options.State = file();
-        else if (arg == "--halt") {
+        else if (arg == "--profile")
+            options.Profile = file();
+        else if (arg == "--profile-format") {
+            const std::string format = next();
+            if (!TMIXProfile::FormatByName(format, options.ProfileFormat))
+                Usage("--profile-format needs text, csv or json, not '" + format + "'");
+            formatSeen = true;
+        } else if (arg == "--halt") {
             const std::string answer = next();
             if (answer == "stop")
                 options.Halt = haStop;
@@ -152,5 +164,7 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
     options.DumpCells.erase(std::unique(options.DumpCells.begin(), options.DumpCells.end()), options.DumpCells.end());
     if (!options.Help && !sourceSeen)
         Usage("no SOURCE given");
+    if (formatSeen && options.Profile.empty())
+        Usage("--profile-format needs --profile FILE");
     return options;
 }

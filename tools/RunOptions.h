@@ -1,5 +1,6 @@
 #pragma once
 #include "machine/MIXMachineDialogs.h"
+#include "model/MIXProfile.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct TRunOptions {
     std::string State;            // empty: not written
     std::vector<int> DumpCells;   // addresses in increasing order, each once
     bool Stats = false;
+    std::string Profile; // empty: not written
+    TMIXProfileFormat ProfileFormat = pfText;
     bool Help = false;
 };
 

@@ -10,6 +10,8 @@
 #include "model/Globals.h"
 #include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
+#include "model/MIXProfile.h"
+#include "model/MIXProgram.h"
 #include "model/MIXText.h"
 #include "tools/LineSink.h"
 #include "tools/RunnerDialogs.h"
@@ -71,6 +73,19 @@ void Save(const std::string& path, const std::vector<std::string>& lines, int& e
 {
     try {
         WriteTextLines(path, lines);
+    } catch (const TFileError& e) {
+        std::fprintf(stderr, "vortik-run: %s\n", e.Reason.c_str());
+        exitCode = reUsage;
+    }
+}
+
+// Writes the profile of what ran so far to path; a failure is reported and
+// turns the exit code into reUsage.
+void SaveProfile(const TRunOptions& options, const TMIXProgram& program, const TMIXMachine& machine, int& exitCode)
+{
+    const TMIXProfile profile = TMIXProfile::Build(program, machine.Memory(), machine.Instructions(), machine.Cycles());
+    try {
+        WriteText(options.Profile, profile.Write(options.ProfileFormat));
     } catch (const TFileError& e) {
         std::fprintf(stderr, "vortik-run: %s\n", e.Reason.c_str());
         exitCode = reUsage;
@@ -158,8 +173,16 @@ int RunProgram(const TRunOptions& options)
         PrintLine(stderr, message);
     if (!assembled)
         return reAssembly;
-    if (options.Check)
-        return reHalted;
+    if (options.Check) {
+        // Nothing ran: the listing with every count 0.
+        int exitCode = reHalted;
+        if (!options.Profile.empty()) {
+            TMIXMachine machine;
+            machine.Load(assembler.Program());
+            SaveProfile(options, assembler.Program(), machine, exitCode);
+        }
+        return exitCode;
+    }
 
     TRunnerDialogs dialogs(options.Halt, options.RunUnassembled);
     TMIXMachine machine;
@@ -180,6 +203,8 @@ int RunProgram(const TRunOptions& options)
     Finish(punch, exitCode);
     if (!options.State.empty())
         Save(options.State, StateLines(machine, options.DumpCells), exitCode);
+    if (!options.Profile.empty())
+        SaveProfile(options, assembler.Program(), machine, exitCode);
     if (options.Stats)
         PrintStats(machine);
     return exitCode;

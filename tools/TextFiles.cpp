@@ -39,16 +39,23 @@ std::vector<std::string> ReadTextLines(const std::string& path)
 
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines)
 {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    WriteText(path, text);
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
     const bool toStdout = path == "-";
     errno = 0;
     TFile opened(toStdout ? nullptr : std::fopen(path.c_str(), "wb"));
     std::FILE* out = toStdout ? stdout : opened.get();
     if (out == nullptr)
         FileError("write", path, errno);
-    for (const std::string& line : lines) {
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fputc('\n', out);
-    }
+    std::fwrite(text.data(), 1, text.size(), out);
     const bool failed = std::fflush(out) != 0 || std::ferror(out);
     const int error = errno ? errno : EIO;
     if (!toStdout) {

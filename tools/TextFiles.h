@@ -13,3 +13,5 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 
 // Writes each line with an LF end; "-" is standard output. Raises TFileError.
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+// Writes the text as it stands; "-" is standard output. Raises TFileError.
+void WriteText(const std::string& path, const std::string& text);

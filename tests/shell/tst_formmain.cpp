@@ -168,7 +168,8 @@ private slots:
             QVERIFY(bar->isAreaAllowed(Qt::BottomToolBarArea));
         }
         QCOMPARE(buttons(M->GridPopup),
-            QString("actCopy | actGridGotoInstrAddr actGotoSourceLine | actRunRun actRunStep actRunBreakpoint"));
+            QString("actCopy | actGridGotoInstrAddr actGotoSourceLine | actRunRun actRunStep actRunBreakpoint | "
+                    "actGridShowCycleBars"));
         // The reopen menu starts with its one disabled "<None>".
         QCOMPARE(M->Reopen1->actions().size(), 1);
         QCOMPARE(M->Reopen1->actions()[0]->text(), QString("<None>"));
