@@ -1,4 +1,5 @@
 #include "shell/FormSplash.h"
+#include "app/CommandLine.h"
 #include "art/Icons.h"
 #include "art/Pictures.h"
 #include "controls/ModalResult.h"
@@ -8,10 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-
-#ifndef VORTIK_VERSION
-#define VORTIK_VERSION "0"
-#endif
 
 namespace {
 
@@ -62,7 +59,7 @@ TfrmSplash::TfrmSplash(QWidget* Owner) : QDialog(Owner, Qt::Dialog | Qt::Framele
     Shape1->setGeometry(QRect(QPoint(0, 0), ClientSize));
     imgIcon = Picture(this, QRect(4, 4, 32, 32), "imgIcon");
     Image1 = Picture(this, QRect(QPoint(121, 110), VortikIcons::ProductNameSize), "Image1");
-    lblVersion = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(VORTIK_VERSION)), this);
+    lblVersion = new QLabel(QStringLiteral("Version %1").arg(ProgramVersion()), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     QPalette grey = lblVersion->palette();
     grey.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
