@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "bridge/TextLineList.h"
+#include "bridge/TextBridge.h"
 #include <QAbstractEventDispatcher>
 #include <QMessageBox>
 #include <exception>
@@ -8,7 +8,7 @@ namespace {
 
 // The core's messages are its 8-bit text, which names a character beyond
 // Latin-1 by that character's UTF-8 bytes: show it as the person typed it.
-QString MessageOf(const std::exception& e) { return TTextLineList::FromText(e.what()); }
+QString MessageOf(const std::exception& e) { return ToQString(e.what()); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "art/DeviceGlyphs.h"
 #include "art/Lettering.h"
 #include "art/MainGlyphs.h"
+#include "art/MarkGlyphs.h"
 
 namespace VortikIcons {
 
@@ -142,6 +143,10 @@ QIcon DeviceGlyph(int index)
 QIcon EditWordGlyph() { return Make(Plain<DeviceGlyphs::EditWord>, QStringLiteral("edit-word")); }
 
 QIcon CountsInfoGlyph() { return Make(Plain<DeviceGlyphs::CountsInfo>, QStringLiteral("counts-info")); }
+
+QIcon ErrorMarkGlyph() { return Make(Plain<MarkGlyphs::ErrorMark>, QStringLiteral("error-mark")); }
+
+QIcon WarningMarkGlyph() { return Make(Plain<MarkGlyphs::WarningMark>, QStringLiteral("warning-mark")); }
 
 QIcon AppIcon() { return Make(Lettering::AppIconArt, QStringLiteral("app")); }
 

@@ -62,6 +62,10 @@ QIcon DeviceGlyph(int index);
 QIcon EditWordGlyph();   // the edit button (CPU and memory windows): a word's fields under a magnifying glass
 QIcon CountsInfoGlyph(); // the memory window's counts button: a blue disc with a white "i"
 
+// The source editor's gutter marks for a line the assembler reported on.
+QIcon ErrorMarkGlyph();   // a red disc with a white cross
+QIcon WarningMarkGlyph(); // an amber triangle with an exclamation mark
+
 // The program's icon (32 x 32 by design; a simpler form below 24 pixels): a blue tile with the word MIX.
 QIcon AppIcon();
 

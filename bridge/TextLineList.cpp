@@ -1,5 +1,5 @@
 #include "bridge/TextLineList.h"
-#include "model/Globals.h"
+#include "bridge/TextBridge.h"
 #include <QEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -208,53 +208,6 @@ void TTextLineList::Assign(const std::vector<std::string>& lines)
     cursor.insertText(text);
 }
 
-std::string TTextLineList::ToText(const QString& s)
-{
-    std::string out;
-    out.reserve(static_cast<size_t>(s.size()));
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < 0x100) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char32_t code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode()))
-            code = QChar::surrogateToUcs4(c, s[++i].unicode());
-        if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        }
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-    return out;
-}
+std::string TTextLineList::ToText(const QString& s) { return FromQString(s); }
 
-QString TTextLineList::FromText(const std::string& s)
-{
-    const auto byte = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
-    size_t i = 0;
-    while (i < s.size() && byte(i) < 0xC4)
-        ++i;
-    if (i == s.size()) // the usual case: nothing that ToText could have written
-        return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
-    QString out = QString::fromLatin1(s.data(), static_cast<qsizetype>(i));
-    while (i < s.size()) {
-        // Undo what ToText did for a character beyond Latin-1: a well-formed
-        // UTF-8 sequence of such a character comes back as that character.
-        if (const size_t length = WideCharLength(s, i)) {
-            out += QString::fromUtf8(s.data() + i, static_cast<qsizetype>(length));
-            i += length;
-        } else {
-            out += QChar(byte(i));
-            ++i;
-        }
-    }
-    return out;
-}
+QString TTextLineList::FromText(const std::string& s) { return ToQString(s); }

@@ -43,14 +43,10 @@ public:
     static void FlushAll();
     static constexpr int FlushDelayMs = 20;
 
-    // The text of the GUI as the core's 8-bit text: one byte per Latin-1
-    // character. A character Latin-1 cannot hold becomes its UTF-8 bytes,
-    // never '?': the first of them is outside the MIX character set, so the
-    // line still fails the character check.
+    // FromQString and ToQString of bridge/TextBridge.h, kept here for the
+    // code that converts through the line list: a card read and put back by
+    // a rewind is the card the person typed.
     static std::string ToText(const QString& s);
-    // The core's 8-bit text for the GUI: Latin-1, except that what ToText
-    // wrote for a character beyond Latin-1 becomes that character again, so
-    // that a card read and put back by a rewind is the card the person typed.
     static QString FromText(const std::string& s);
 
 private:

@@ -1,4 +1,7 @@
 #include "controls/MEditor.h"
+#include "controls/MEditorGutter.h"
+#include "controls/MEditorLayout.h"
+#include "controls/MIXHighlighter.h"
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +13,43 @@
 #include <QTextBlock>
 #include <stdexcept>
 
-TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this) { }
+TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this)
+{
+    FGutter = new TMEditorGutter(this);
+    FHighlighter = new TMIXHighlighter(document());
+    FHighlighter->SetPalette(palette());
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TMEditor::UpdateGutterWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &TMEditor::UpdateGutter);
+    // The current line's number stands out: repainted when the caret changes lines.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int line = textCursor().blockNumber();
+        if (line != FCurrentLine) {
+            FCurrentLine = line;
+            FGutter->update();
+        }
+    });
+    connect(document(), &QTextDocument::contentsChange, this, &TMEditor::KeepMarks);
+    UpdateGutterWidth();
+}
+
+TMEditorLayout* TMEditor::InstallLayout()
+{
+    auto* doc = new QTextDocument(this);
+    auto* layout = new TMEditorLayout(doc);
+    doc->setDocumentLayout(layout);
+    setDocument(doc);
+    return layout;
+}
+
+class TMEditor::TTyping {
+public:
+    explicit TTyping(TMEditorLayout* layout) : FLayout(layout), FWas(layout->Typing) { FLayout->Typing = true; }
+    ~TTyping() { FLayout->Typing = FWas; }
+
+private:
+    TMEditorLayout* FLayout;
+    bool FWas;
+};
 
 QString TMEditor::DisplayName() const
 {
@@ -220,6 +259,7 @@ QString TMEditor::Cased(const QString& s) const
 
 void TMEditor::keyPressEvent(QKeyEvent* e)
 {
+    const TTyping typing(FLayout);
     const QString text = Cased(e->text());
     if (text == e->text()) {
         QPlainTextEdit::keyPressEvent(e);
@@ -233,6 +273,7 @@ void TMEditor::keyPressEvent(QKeyEvent* e)
 
 void TMEditor::inputMethodEvent(QInputMethodEvent* e)
 {
+    const TTyping typing(FLayout);
     const QString text = Cased(e->commitString());
     if (text == e->commitString()) {
         QPlainTextEdit::inputMethodEvent(e);

@@ -1,5 +1,6 @@
 #pragma once
 #include "controls/FileDialog.h"
+#include "controls/LineMarks.h"
 #include "controls/ModalResult.h"
 #include "app/RecentFiles.h"
 #include "bridge/TextLineList.h"
@@ -7,8 +8,14 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTextBlock>
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+class QHelpEvent;
+class TMEditorGutter;
+class TMEditorLayout;
+class TMIXHighlighter;
 
 // The source editor: a plain text control with the file handling of one
 // document. It remembers the file it was loaded from, asks before dropping
@@ -16,6 +23,10 @@ enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 // tells its recent-files list about every file opened or newly named.
 // Files are 8-bit text; line breaks are normalised on loading and written
 // as CR LF.
+//
+// It reads MIX: a gutter with the line numbers in the editor's font, the
+// source coloured by the assembler's rules, and after an assembly a mark on
+// each line the assembler reported on, with its messages as the tooltip.
 class TMEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -63,6 +74,23 @@ public:
     // The caret's column (x) and line (y), both from 0.
     QPoint GetCaretPos() const;
 
+    // Shows the marks of an assembly (LineMarksOfMessages), replacing those
+    // shown before. Several messages on one line make one mark, an error if
+    // any of them is one. Lines beyond the text are ignored. A mark moves
+    // with its line and goes when the line's text changes.
+    void SetLineMarks(const QList<TLineMark>& marks);
+    void ClearLineMarks();
+    // The mark of a line (from 0): lmNone when it has none.
+    TLineMarkKind LineMarkKind(int line) const;
+    // The tooltip of a marked line, "Error: ..." and "Warning: ..." lines;
+    // empty when the line has no mark.
+    QString LineMarkText(int line) const;
+
+    QWidget* Gutter() const;
+    TMIXHighlighter* Highlighter() const { return FHighlighter; }
+    // The gutter's width for the current font and number of lines.
+    int GutterWidth() const;
+
     // The text as it is written to a file; throws std::runtime_error when
     // it holds a character that 8-bit text cannot hold.
     QByteArray FileText() const;
@@ -70,11 +98,30 @@ public:
     static QString TextOfFile(const QByteArray& bytes);
 
 protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    friend class TMEditorGutter;
+    // A document of its own, laid out by TMEditorLayout.
+    TMEditorLayout* InstallLayout();
+    // Marks a keystroke for the layout while it lasts.
+    class TTyping;
+    void PaintGutter(QPaintEvent* e);
+    // The messages of the line under the pointer, or no tooltip.
+    void ShowMarkToolTip(QHelpEvent* e, QWidget* over);
+    void UpdateGutterWidth();
+    void UpdateGutter(const QRect& rect, int dy);
+    // The block shown at height y of the viewport, or an invalid one.
+    QTextBlock BlockAtY(int y) const;
+    // Drops the marks of lines an edit changed; a line moved whole by the
+    // edit (a break typed at its start) takes its mark along.
+    void KeepMarks(int position, int removed, int added);
+
     QString Cased(const QString& s) const;
     void LoadFrom(const QString& name);
     void SaveTo(const QString& name) const;
@@ -84,5 +131,12 @@ private:
     QPointer<TFileDialog> FSaveDlg;
     QPointer<TRecentFiles> FRecentFiles;
     QString FFileName;
+    // Made before FLines, which watches the document.
+    TMEditorLayout* FLayout = InstallLayout();
     TTextLineList FLines;
+    TMEditorGutter* FGutter = nullptr;
+    TMIXHighlighter* FHighlighter = nullptr;
+    int FGutterWidth = 0;
+    int FCurrentLine = -1; // whose number the gutter shows as current
+    bool FHasMarks = false;
 };

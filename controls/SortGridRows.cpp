@@ -1,7 +1,8 @@
 // TSortGrid: whole-grid operations (clearing, loading and saving text, rearranging rows and
 // columns, sorting, searching, auto-sizing).
 #include "controls/SortGrid.h"
-#include "bridge/TextLineList.h"
+#include "model/MIXText.h"
+#include "bridge/TextBridge.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,12 +60,11 @@ bool TSortGrid::LoadFromFile(const QString& FileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    QString text = TTextLineList::FromText(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line break that ends the last line opens no row
+    // Line ends as every text file of the program reads them.
+    QStringList lines;
+    for (const std::string& line :
+        SplitTextLines(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        lines.append(ToQString(line));
     LoadFromStrings(lines, FItemDelimiter);
     return true;
 }
@@ -79,7 +79,7 @@ bool TSortGrid::SaveToFile(const QString& FileName) const
     // 8-bit text as the rest of the program writes it: a character beyond
     // Latin-1 is kept as its UTF-8 bytes, never turned into '?'.
     for (const QString& line : lines) {
-        const std::string bytes = TTextLineList::ToText(line);
+        const std::string bytes = FromQString(line);
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         file.write("\n");
     }

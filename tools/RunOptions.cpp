@@ -1,5 +1,7 @@
 #include "tools/RunOptions.h"
 
+#include "model/MIXLimits.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -44,7 +46,7 @@ int ParseAddress(const std::string& text, const std::string& range)
     int value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value > 3999)
+    if (text.empty() || ec != std::errc() || ptr != end || value < 0 || value >= MIXMemorySize)
         Usage("--dump needs FROM:TO with addresses from 0 to 3999, not '" + range + "'");
     return value;
 }

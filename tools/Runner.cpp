@@ -8,8 +8,11 @@
 #include "devices/MIXDevice.h"
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
+#include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
-#include "tools/ScriptedDialogs.h"
+#include "model/MIXText.h"
+#include "tools/LineSink.h"
+#include "tools/RunnerDialogs.h"
 #include "tools/TextFiles.h"
 
 namespace {
@@ -29,33 +32,43 @@ const char* StateName(int state)
     return state >= 0 && state < 5 ? names[state] : "unknown";
 }
 
-// Whole lines, even ones holding a NUL byte.
+// Whole lines, even ones holding a NUL byte. Messages made for message
+// boxes end their lines with CR LF; a terminal gets LF.
 void PrintLine(std::FILE* out, const std::string& line)
 {
-    std::fwrite(line.data(), 1, line.size(), out);
+    const std::string plain = PlainLineEnds(line);
+    std::fwrite(plain.data(), 1, plain.size(), out);
     std::fputc('\n', out);
 }
 
-// The media of the five units, read before the run and written after it.
-struct TMedia {
-    TMIXStringList Units[5];
+// The input media, read whole before the run.
+struct TInputs {
+    TMIXStringList Cards, Typewriter, Tape;
 
     void Read(const TRunOptions& options)
     {
-        const std::pair<int, const std::string*> inputs[] = {
-            {16, &options.Cards}, {19, &options.Typewriter}, {20, &options.Tape}};
-        for (auto [unit, path] : inputs)
+        const std::pair<TMIXStringList*, const std::string*> inputs[] = {
+            {&Cards, &options.Cards}, {&Typewriter, &options.Typewriter}, {&Tape, &options.Tape}};
+        for (auto [medium, path] : inputs)
             if (!path->empty())
-                Units[unit - 16].Assign(ReadTextLines(*path));
+                medium->Assign(ReadTextLines(*path));
     }
 };
 
-// Writes lines to path unless path is empty; a failure is reported and
-// turns the exit code into reUsage, and the other files are still written.
+// Closes an output medium; a failure is reported and turns the exit code
+// into reUsage.
+void Finish(TLineSink& sink, int& exitCode)
+{
+    if (const std::string failure = sink.Close(); !failure.empty()) {
+        std::fprintf(stderr, "vortik-run: %s\n", failure.c_str());
+        exitCode = reUsage;
+    }
+}
+
+// Writes lines to path; a failure is reported and turns the exit code into
+// reUsage.
 void Save(const std::string& path, const std::vector<std::string>& lines, int& exitCode)
 {
-    if (path.empty())
-        return;
     try {
         WriteTextLines(path, lines);
     } catch (const TFileError& e) {
@@ -67,7 +80,7 @@ void Save(const std::string& path, const std::vector<std::string>& lines, int& e
 // Steps the machine until a step returns false, fails, or the limit is
 // reached; returns the exit code and says on standard error why a run that
 // did not halt ended.
-int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limit)
+int Run(TMIXMachine& machine, const TRunnerDialogs& dialogs, std::int64_t limit)
 {
     try {
         for (;;) {
@@ -89,7 +102,7 @@ int Run(TMIXMachine& machine, const TScriptedDialogs& dialogs, std::int64_t limi
     }
     if (dialogs.StoppedAtHalt())
         return reHalted;
-    if (dialogs.LastEvent == TScriptedDialogs::evConfirm)
+    if (dialogs.LastEvent == TRunnerDialogs::evConfirm)
         std::fprintf(stderr, "Stopped: the cell at address %d was not assembled\n", dialogs.LastAddress);
     return reOtherEnd;
 }
@@ -129,11 +142,11 @@ std::vector<std::string> StateLines(TMIXMachine& machine, const std::vector<int>
 int RunProgram(const TRunOptions& options)
 {
     TMIXStringList source;
-    TMedia media;
+    TInputs inputs;
     try {
         source.Assign(ReadTextLines(options.Source));
         if (!options.Check)
-            media.Read(options);
+            inputs.Read(options);
     } catch (const TFileError& e) {
         std::fprintf(stderr, "vortik-run: %s\n", e.Reason.c_str());
         return reUsage;
@@ -148,18 +161,23 @@ int RunProgram(const TRunOptions& options)
     if (options.Check)
         return reHalted;
 
-    TScriptedDialogs dialogs(options.Halt, options.RunUnassembled);
+    TRunnerDialogs dialogs(options.Halt, options.RunUnassembled);
     TMIXMachine machine;
     machine.SetDialogs(&dialogs);
     machine.SetHaltCycles(options.HaltCycles);
-    for (int unit = 16; unit <= 20; ++unit)
-        machine.Device(unit).SetData(&media.Units[unit - 16]);
+    // The output goes to its files as the program writes it.
+    TLineSink printer(options.Printer), punch(options.Punch);
+    machine.Device(16).SetData(&inputs.Cards);
+    machine.Device(17).SetData(&punch);
+    machine.Device(18).SetData(&printer);
+    machine.Device(19).SetData(&inputs.Typewriter);
+    machine.Device(20).SetData(&inputs.Tape);
     machine.Load(assembler.Program());
 
     int exitCode = Run(machine, dialogs, options.MaxInstructions);
 
-    Save(options.Printer, media.Units[18 - 16].Lines(), exitCode);
-    Save(options.Punch, media.Units[17 - 16].Lines(), exitCode);
+    Finish(printer, exitCode);
+    Finish(punch, exitCode);
     if (!options.State.empty())
         Save(options.State, StateLines(machine, options.DumpCells), exitCode);
     if (options.Stats)

@@ -1,4 +1,5 @@
 #include "tools/TextFiles.h"
+#include "model/MIXText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,23 +19,6 @@ using TFile = std::unique_ptr<std::FILE, TFileCloser>;
 }
 
 } // namespace
-
-std::vector<std::string> SplitTextLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > start && text[end - 1] == '\r' && end < text.size())
-            --end;
-        lines.push_back(text.substr(start, end - start));
-        start = next;
-    }
-    return lines;
-}
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {

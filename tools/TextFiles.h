@@ -7,11 +7,8 @@ struct TFileError {
     std::string Reason;
 };
 
-// Splits 8-bit text into lines at LF, dropping the CR of a CR LF end; a last
-// line without a line end counts, an empty text has no lines.
-std::vector<std::string> SplitTextLines(const std::string& text);
-
-// The lines of a text file, or TFileError.
+// The lines of a text file as SplitTextLines (model/MIXText.h) cuts them:
+// LF, CR LF and a lone CR each end a line. Raises TFileError.
 std::vector<std::string> ReadTextLines(const std::string& path);
 
 // Writes each line with an LF end; "-" is standard output. Raises TFileError.

@@ -2,11 +2,11 @@
 #include "assembler/ASMToken.h"
 #include "assembler/MIXAssembler.h"
 #include "model/Globals.h"
+#include "model/MIXLimits.h"
+#include "model/MIXText.h"
 #include "model/MIXWord.h"
 
 namespace {
-
-constexpr std::int64_t WordLimit = 1073741824; // 2^30: no MIX value reaches it
 
 enum class TOperator { Add, Subtract, Multiply, Divide, Fraction, Field };
 
@@ -40,9 +40,10 @@ std::string Inner(const std::string& text) { return text.substr(1, text.size() -
 
 std::string AddressFitWarning(int address)
 {
-    if (address < -4095 || address > 8094)
+    // An index register can take an address back by at most 4095.
+    if (address < -MIXAddressLimit || address > MIXMemorySize - 1 + MIXAddressLimit)
         return "Calculated address out of range (even with indexing): " + std::to_string(address);
-    if (address > 4095)
+    if (address > MIXAddressLimit)
         return "Address " + std::to_string(address) + " does not fit in two bytes";
     return {};
 }
@@ -51,6 +52,9 @@ void TASMAddress::Warn(const std::string& message) { FAssembler.AddWarning(FAsse
 
 void TASMAddress::Fail(const std::string& message) { FAssembler.CompileError(message); }
 
+// address = instruction-address        for an instruction (EvaluateInstruction)
+//         | char char char char char   for ALF: exactly five MIX characters, one per byte
+//         | W-value                    for EQU, ORIG, CON and END, which need one
 void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressText, TMIXWord& word)
 {
     FParser.SetText(addressText);
@@ -60,7 +64,7 @@ void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressT
     }
     if (opToken.Name() != "ALF") {
         if (addressText.empty())
-            Fail(opToken.Name() + " requires an address field");
+            Fail(QuotedToken(opToken.Name()) + " requires an address field");
         EvaluateWValue(word);
         return;
     }
@@ -76,6 +80,13 @@ void TASMAddress::Evaluate(const TASMToken& opToken, const std::string& addressT
     }
 }
 
+// instruction-address = [A-part] [I-part] [F-part]
+//   A-part = expression                (into (0:2); empty is 0; a lone symbol may
+//                                       be a future reference; "-0" keeps its sign)
+//   I-part = "," expression            (into (3:3), 0 to 6)
+//   F-part = "(" expression ")"        (into (4:4); default the operation's own F;
+//                                       L:R with 0 <= L <= R <= 5 where F is a field)
+// and nothing after it.
 void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
 {
     const std::string a = FParser.ReadAPart();
@@ -92,7 +103,7 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
     int index = 0;
     if (!i.empty()) {
         if (i.size() < 2 || i.front() != ',')
-            Fail("Invalid I-Part: " + i);
+            Fail("Invalid I-Part: " + QuotedToken(i));
         index = EvaluateExpression(i.substr(1), false);
     }
     if (index < 0 || index > 6)
@@ -103,7 +114,7 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
     int field = word.GetField(4, 4);
     if (!f.empty()) {
         if (!Enclosed(f, '(', ')', 3))
-            Fail("Invalid F-Part: " + f);
+            Fail("Invalid F-Part: " + QuotedToken(f));
         field = EvaluateExpression(Inner(f), false);
     }
     if (checkField) {
@@ -117,9 +128,23 @@ void TASMAddress::EvaluateInstruction(TMIXWord& word, bool checkField)
     word.SetField(4, 4, field);
 
     if (!FParser.ReadExprToken().empty())
-        Fail("Extra operand in address: " + FParser.Text().substr(static_cast<size_t>(FParser.Mark() - 1)));
+        Fail(
+            "Extra operand in address: " + QuotedToken(FParser.Text().substr(static_cast<size_t>(FParser.Mark() - 1))));
 }
 
+// W-value = part { "," part }      part = expression [ "(" expression ")" ]
+// Each part stores its value into the field written after it, (0:5) when
+// none is; parts apply in order, so a later one overwrites an earlier one
+// where their fields overlap: «1(1:2),5(3:4)», «-300», «1,2(5:5)».
+//
+// A state machine over the pieces ReadWValuePart cuts, «1» «(1:2)» «,5» «(3:4)»:
+//   First    expression       -> Field
+//   Field    "(" expr ")"     -> Further   store the value into that field
+//   Field    "," or the end   -> Further   store the value into (0:5); a comma
+//                                          piece is read again in Further
+//   Further  "," expression   -> Field
+// Any other piece: "Invalid expression in W-Value" in First and Further,
+// "Invalid field in W-Value" in Field.
 void TASMAddress::EvaluateWValue(TMIXWord& word)
 {
     enum { First, Further, Field } state = First;
@@ -133,13 +158,13 @@ void TASMAddress::EvaluateWValue(TMIXWord& word)
             break;
         case Further:
             if (part.size() < 2 || part.front() != ',')
-                Fail("Invalid expression in W-Value: " + part);
+                Fail("Invalid expression in W-Value: " + QuotedToken(part));
             value = EvaluateExpression(part.substr(1), false);
             state = Field;
             break;
         case Field: {
             if (!Enclosed(part, '(', ')', 3))
-                Fail("Invalid field in W-Value: " + part);
+                Fail("Invalid field in W-Value: " + QuotedToken(part));
             const int f = EvaluateExpression(Inner(part), false);
             word.SetField(f / 8, f % 8, value); // refuses an invalid (L:R) itself
             state = Further;
@@ -157,6 +182,11 @@ void TASMAddress::EvaluateWValue(TMIXWord& word)
     }
 }
 
+// expression = [ "+" | "-" ] term { operator term }    (a leading sign acts on 0)
+// operator   = "+" | "-" | "*" | "/" | "//" | ":"
+// term       = "*" | number | symbol                   (EvaluateTerm)
+// Strictly left to right, no precedence: «1+2*3» is 9. a // b is a * 2^30 / b,
+// a : b is 8a + b; "/" and "//" truncate. The result lies within a word.
 int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
 {
     TASMParser parser(text);
@@ -186,7 +216,7 @@ int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
             case TOperator::Fraction:
                 if (v == 0)
                     Fail("Division by zero in expression");
-                if (pending == TOperator::Fraction && __builtin_mul_overflow(acc, WordLimit, &acc))
+                if (pending == TOperator::Fraction && __builtin_mul_overflow(acc, MIXWordLimit + 1, &acc))
                     overflow();
                 if (v == -1 && acc == INT64_MIN)
                     overflow();
@@ -205,7 +235,7 @@ int TASMAddress::EvaluateExpression(const std::string& text, bool allowFuture)
     }
     if (expectOperand)
         Fail("Expression is missing last operand");
-    if (acc >= WordLimit || acc <= -WordLimit)
+    if (acc > MIXWordLimit || acc < -MIXWordLimit)
         Fail("Overflow occured in expression: " + std::to_string(acc));
     return static_cast<int>(acc);
 }

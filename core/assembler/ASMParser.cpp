@@ -18,6 +18,9 @@ std::string TASMParser::ReadUntil(std::string_view delimiters)
     return FText.substr(static_cast<size_t>(FMark - 1), static_cast<size_t>(FPosition - FMark));
 }
 
+// W-value piece = "(" up to "," or blank    a field, «(1:2)»
+//               | "," up to "(" or blank    a further expression, «,5»
+//               | up to ",", "(" or blank   the first expression, «1»
 std::string TASMParser::ReadWValuePart()
 {
     if (AtEnd())
@@ -31,6 +34,8 @@ std::string TASMParser::ReadWValuePart()
     }
 }
 
+// token = "*" | "+" | "-" | "/" | "//" | ":"    an operator (or "*" as the counter)
+//       | up to the next of "+-*/:"             an operand
 std::string TASMParser::ReadExprToken()
 {
     if (AtEnd())

@@ -3,17 +3,16 @@
 #include "assembler/ASMLexicon.h"
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
+#include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
 #include "model/MIXProgram.h"
+#include "model/MIXText.h"
 #include "model/MIXWord.h"
 #include <cstdio>
 
 namespace {
 
-constexpr int TabWidth = 12;
-constexpr int MemorySize = 4000;
-
-bool OutsideMemory(int address) { return address < 0 || address >= MemorySize; }
+bool OutsideMemory(int address) { return address < 0 || address >= MIXMemorySize; }
 
 // Carriage returns ending a line belong to its line end (CR LF text split at
 // LF), never to the line: a MIX line cannot end in one.
@@ -89,6 +88,14 @@ void TMIXAssembler::AddError(int line, const std::string& message)
     FMessages.push_back("Error - (" + LineLabel(line) + "): " + message);
 }
 
+// line      = "" | "*" any*                              (empty or remark line)
+//           | [location] blanks operation [blanks address [blanks comment]]
+// location  = the characters before the first blank (empty when the line starts with one)
+// operation = non-blanks
+// address   = non-blanks; for ALF exactly the five characters after one blank,
+//             blanks included
+// comment   = the rest, from the first non-blank after the address
+// After preparation (upper case, tabs expanded, MIX characters only).
 void TMIXAssembler::ParseLine(const std::string& rawLine)
 {
     FLocationField.clear();
@@ -98,7 +105,7 @@ void TMIXAssembler::ParseLine(const std::string& rawLine)
     const std::string raw = WithoutLineEnd(rawLine);
     if (raw.empty())
         return;
-    const std::string line = PrepareLine(raw, TabWidth);
+    const std::string line = PrepareLine(raw, MIXTabWidth);
     if (line.front() == '*') {
         FCommentField = line;
         return;
@@ -134,6 +141,11 @@ void TMIXAssembler::ParseLine(const std::string& rawLine)
         FCommentField = line.substr(p);
 }
 
+// term   = "*"                  the location counter
+//        | number               1 to 10 digits, at most 2^31 - 1
+//        | symbol               1 to 10 of A-Z and 0-9 with a letter: a defined
+//                               symbol, a local dB or dF, or (allowFuture) a
+//                               future reference; never dH
 int TMIXAssembler::EvaluateTerm(const std::string& token, bool allowFuture)
 {
     if (token == "*")
@@ -143,13 +155,13 @@ int TMIXAssembler::EvaluateTerm(const std::string& token, bool allowFuture)
         for (char c : token)
             v = v * 10 + (c - '0');
         if (v > INT32_MAX)
-            CompileError(token + " is not a valid number");
+            CompileError(QuotedToken(token) + " is not a valid number");
         return static_cast<int>(v);
     }
     if (!IsSymbol(token)) {
         if (token.size() > 10)
-            CompileError("Symbol " + token + " is longer than 10 characters");
-        CompileError(token + " is not a valid symbol");
+            CompileError("Symbol " + QuotedToken(token) + " is longer than 10 characters");
+        CompileError(QuotedToken(token) + " is not a valid symbol");
     }
     if (IsLocalSymbol(token, 'H'))
         CompileError("Local symbol " + token + " cannot be used in the address field");
@@ -203,7 +215,7 @@ int TMIXAssembler::ResolveFutureReferences(const std::string& symbol, int value,
     int link = entry->Word().Value();
     int walked = 0;
     for (; link != -1; ++walked) {
-        if (walked > MemorySize)
+        if (walked > MIXMemorySize)
             CompileError("Internal Error: Can't find instruction for address " + std::to_string(link));
         int next;
         if (ownReference && link == FLocationCounter) {
@@ -269,15 +281,19 @@ void TMIXAssembler::UseLiteral(int j)
     FAddressField = name;
 }
 
-void TMIXAssembler::CheckLocationCounter()
+void TMIXAssembler::CheckLocationCounter(bool placing)
 {
-    if (OutsideMemory(FLocationCounter))
+    // Between lines the counter may stand one past the last cell: a word in
+    // cell 3999, or a buffer reserved up to the top of memory, leaves it at
+    // 4000. Only placing a word there fails.
+    const int limit = placing ? MIXMemorySize - 1 : MIXMemorySize;
+    if (FLocationCounter < 0 || FLocationCounter > limit)
         CompileError("Location counter out of range: " + std::to_string(FLocationCounter));
 }
 
 void TMIXAssembler::Place(int j, const TMIXWord& w)
 {
-    CheckLocationCounter();
+    CheckLocationCounter(true);
     if (const TMIXInstruction* there = FProgram->Instructions().AtAddress(FLocationCounter))
         CompileError("Instruction at source line " + std::to_string(SourceLineNumber(there->SourceLine())) +
             " is already assembled at " + std::to_string(FLocationCounter));
@@ -302,15 +318,15 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
     w.SetValue(0);
 
     if (IsLocalSymbol(location, 'B') || IsLocalSymbol(location, 'F'))
-        CompileError("Cannot use local symbol " + location + " as a location");
+        CompileError("Cannot use local symbol " + QuotedToken(location) + " as a location");
     std::string toClose, toDefine = location;
     if (const TASMToken* known = location.empty() ? nullptr : FLexicon->Find(location)) {
         if (known->Kind() != tkSymbol)
-            CompileError("Symbol " + location + " is an operator or pseudo-operator");
+            CompileError("Symbol " + QuotedToken(location) + " is an operator or pseudo-operator");
         if (IsLocalSymbol(location, 'H'))
             CompileError("Internal Error: Local symbol " + location + " shouldn't be in lexicon");
         if (!known->Pending())
-            CompileError("Location " + location + " has already appeared");
+            CompileError("Location " + QuotedToken(location) + " has already appeared");
         toClose = location;
     } else if (IsLocalSymbol(location, 'H')) {
         toClose = std::string{location[0], 'F'};
@@ -319,7 +335,7 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
 
     const TASMToken* entry = FLexicon->Find(operation);
     if (!entry || entry->Kind() == tkSymbol)
-        CompileError("Symbol " + operation + " is not an operator or pseudo-operator");
+        CompileError("Symbol " + QuotedToken(operation) + " is not an operator or pseudo-operator");
     if (isEnd)
         FEndSeen = true;
     else if (operation == "HLT")
@@ -355,7 +371,7 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
         FLexicon->AddSymbol(toDefine, FLocationCounter);
     }
     if (entry->FieldSelectsOp() && w.GetField(4, 4) != entry->Word().GetField(4, 4))
-        AddWarning(j, "Changing the field for " + operation + " changes which instruction is executed");
+        AddWarning(j, "Changing the field for " + QuotedToken(operation) + " changes which instruction is executed");
 
     if (!isEqu && !isOrig && !isEnd)
         Place(j, w);
@@ -363,8 +379,7 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
         FLocationCounter = w.Value();
     else if (!isEqu && !isEnd)
         ++FLocationCounter;
-    // After the advance: a word placed in cell 3999 reports the counter 4000.
-    CheckLocationCounter();
+    CheckLocationCounter(false);
 
     if (isEnd) {
         std::vector<std::string> pending;
@@ -401,11 +416,9 @@ bool TMIXAssembler::Assemble()
         FPlaced = false;
         try {
             AssembleLine(j, w);
-        } catch (const EMIXCompileError& e) {
-            AddError(j, e.what());
-            UndoFutureReference();
-            ok = false;
-        } catch (const EMIXRTError& e) {
+        } catch (const EMIXError& e) {
+            // Source errors and errors of the model's operations alike end the
+            // line; anything else is not the source's fault and escapes.
             AddError(j, e.what());
             UndoFutureReference();
             ok = false;

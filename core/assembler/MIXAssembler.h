@@ -85,7 +85,9 @@ private:
     void AssembleLine(int j, TMIXWord& w);
     void UseLiteral(int j);
     void Place(int j, const TMIXWord& w);
-    void CheckLocationCounter();
+    // Raises "Location counter out of range: {n}" for a counter outside
+    // memory; after a line it may stand at 4000, one past the last cell.
+    void CheckLocationCounter(bool placing);
     // The {line} of a message: the editor line's number, or "Global" for -1.
     std::string LineLabel(int line) const;
     void AddError(int line, const std::string& message);

@@ -10,7 +10,7 @@ const char* const TMIXDevice::FormFeedLine = "{{{{{{{{{{ <Form Feed> }}}}}}}}}}"
 namespace {
 
 // Words per record, by unit 16 to 20.
-constexpr int BlockSizes[] = {16, 16, 24, 14, 14};
+constexpr int BlockSizes[MIXUnitCount] = {16, 16, 24, 14, 14};
 
 bool IsValidUnit(int unit) { return unit >= TMIXDevice::FirstUnit && unit <= TMIXDevice::LastUnit; }
 
@@ -72,7 +72,7 @@ void TMIXDevice::Input(int address)
     }
     // The whole line is checked, even beyond the record; it has left the
     // medium already, so a rewind still brings it back.
-    line = PrepareLine(line, 12);
+    line = PrepareLine(line, MIXTabWidth);
     line.resize(static_cast<size_t>(FBlockSize) * 5, ' ');
 
     TMIXWord word;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
 
 class TMIXMemory;
@@ -12,8 +13,8 @@ class TMIXMemory;
 // memory block locked, so a program that touches its buffer too early fails.
 class TMIXDevice {
 public:
-    static constexpr int FirstUnit = 16;
-    static constexpr int LastUnit = 20;
+    static constexpr int FirstUnit = MIXFirstUnit;
+    static constexpr int LastUnit = MIXLastUnit;
     // The line the printer appends for IOC 0 (the braces are literal).
     static const char* const FormFeedLine;
 

@@ -1,5 +1,5 @@
 #include "machine/MIXMachine.h"
-#include "assembler/ASMLexicon.h"
+#include "assembler/ASMOpcodeTable.h"
 #include "devices/MIXDevice.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
@@ -11,7 +11,6 @@ TMIXMachine::TMIXMachine() : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::mak
 {
     for (int unit = FirstUnit; unit <= LastUnit; ++unit)
         SetDevice(unit, std::make_unique<TMIXDevice>(*FMemory, unit));
-    FLexicon = std::make_unique<TASMLexicon>();
 
     TMIXCPU& cpu = *FCPU;
     TMIXWord* registers[] = {
@@ -20,8 +19,8 @@ TMIXMachine::TMIXMachine() : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::mak
     // The opcode table answers once for every (C, F); Execute reads the answer.
     for (int C = 0; C < 64; ++C)
         for (int F = 0; F < 64; ++F) {
-            const TASMToken* entry = FLexicon->FindInstruction(C, F);
-            FTimes[C][F] = entry ? static_cast<std::int16_t>(entry->Cycles()) : NoTime;
+            const TASMOpcode* entry = FindOpcode(C, F);
+            FTimes[C][F] = entry ? static_cast<std::int16_t>(entry->Cycles) : NoTime;
         }
     Reset();
 }
@@ -67,7 +66,7 @@ void TMIXMachine::ResetDevices()
 
 void TMIXMachine::AccountTime()
 {
-    TClock::time_point now = TClock::now();
+    TClock::time_point now = Now();
     FElapsed += now - FMark;
     FMark = now;
 }
@@ -76,7 +75,7 @@ bool TMIXMachine::Step()
 {
     if (FState == msEnded)
         return false;
-    FMark = TClock::now();
+    FMark = Now();
     bool result = StepOnce();
     AccountTime();
     return result;
@@ -86,7 +85,7 @@ bool TMIXMachine::RunSteps(std::int64_t count)
 {
     if (count < 1 || FState == msEnded)
         return false;
-    FMark = TClock::now();
+    FMark = Now();
     bool result = false;
     try {
         for (std::int64_t i = 0; i < count; ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "machine/MIXClock.h"
 #include "machine/MIXMachineDialogs.h"
 #include "model/MIXCPU.h"
 #include "model/MIXMemory.h"
@@ -7,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class TASMLexicon;
 class TMIXDevice;
 class TMIXProgram;
 
@@ -26,8 +26,8 @@ enum TMIXMachineState : std::uint8_t {
 // between a single step and a run.
 class TMIXMachine {
 public:
-    static constexpr int FirstUnit = 16;
-    static constexpr int LastUnit = 20;
+    static constexpr int FirstUnit = MIXFirstUnit;
+    static constexpr int LastUnit = MIXLastUnit;
 
     TMIXMachine();
     ~TMIXMachine();
@@ -35,14 +35,18 @@ public:
     TMIXMachine& operator=(const TMIXMachine&) = delete;
 
     TMIXCPU& CPU() { return *FCPU; }
+    // Views read the machine through a const reference.
+    const TMIXCPU& CPU() const { return *FCPU; }
     TMIXMemory& Memory() { return *FMemory; }
+    const TMIXMemory& Memory() const { return *FMemory; }
     // The device of unit 16..20; any other unit raises "{unit} is not an implemented device".
-    TMIXDevice& Device(int unit) const
+    TMIXDevice& Device(int unit)
     {
         if (unit < FirstUnit || unit > LastUnit) [[unlikely]]
             NotImplementedDevice(unit);
         return *FDevices[unit - FirstUnit];
     }
+    const TMIXDevice& Device(int unit) const { return const_cast<TMIXMachine&>(*this).Device(unit); }
     // Replaces the device of unit 16..20 (the old one is freed); the same
     // error as Device for another unit or a missing device.
     void SetDevice(int unit, std::unique_ptr<TMIXDevice> device);
@@ -94,6 +98,11 @@ public:
     TMIXMachineDialogs* Dialogs() const { return FDialogs; }
     void SetDialogs(TMIXMachineDialogs* dialogs) { FDialogs = dialogs; }
 
+    // The clock ElapsedTime is measured with; not owned. nullptr (the
+    // default) is the steady clock.
+    TMIXClock* Clock() const { return FClock; }
+    void SetClock(TMIXClock* clock) { FClock = clock; }
+
     // Fired by HLT just before the HLT dialog, with the machine as sender.
     std::function<void(TMIXMachine& sender)> OnHalt;
 
@@ -125,13 +134,13 @@ private:
     // The operand V: field F of the word of cell M.
     int Operand(int M, int F) { return FMemory->Cell(M).Word().GetField(F >> 3, F & 7); }
 
+    TClock::time_point Now() const { return FClock ? FClock->Now() : TClock::now(); }
     // Counts the time since the last mark and marks now.
     void AccountTime();
 
     std::unique_ptr<TMIXCPU> FCPU;
     std::unique_ptr<TMIXMemory> FMemory;
-    std::unique_ptr<TMIXDevice> FDevices[LastUnit - FirstUnit + 1];
-    std::unique_ptr<TASMLexicon> FLexicon;
+    std::unique_ptr<TMIXDevice> FDevices[MIXUnitCount];
     // Registers by instruction number: 0 A, 1..6 I1..I6, 7 X, 8 J.
     TMIXWord* FRegisters[9];
     // The fixed time of each (C, F) from the opcode table; -1 when the
@@ -149,4 +158,5 @@ private:
     bool FConfirmNonASM = true;
     bool FIncludeHLTTime = false;
     TMIXMachineDialogs* FDialogs = nullptr;
+    TMIXClock* FClock = nullptr;
 };

@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr std::uint32_t SignBit = TMIXWord::SignBit;
-constexpr std::uint32_t Magnitude = TMIXWord::MagnitudeMask;
-constexpr std::int64_t WordLimit = Magnitude; // 2^30 - 1, the largest magnitude
+constexpr std::uint32_t SignBit = MIXSignBit;
+constexpr std::uint32_t Magnitude = MIXMagnitudeMask;
 
 // The values of the comparison indicator.
 enum : int { Less = 0, Equal = 1, Greater = 2 };
@@ -24,8 +23,11 @@ void SetSigned(TMIXWord& word, std::int64_t v, bool negativeZero)
     word.SetBits(SignOf(v < 0 || (v == 0 && negativeZero)) | static_cast<std::uint32_t>(Abs(v)));
 }
 
-[[noreturn]] void InvalidIndex(int I, int line)
+// Names the line as the listing's "Line #" column shows it (the source
+// index + 1); a cell that was not assembled has no line and says -1.
+[[noreturn]] void InvalidIndex(int I, int sourceIndex)
 {
+    const int line = sourceIndex < 0 ? -1 : sourceIndex + 1;
     throw EMIXRTError("Invalid index (" + std::to_string(I) + ") from source line " + std::to_string(line));
 }
 
@@ -36,13 +38,14 @@ void SetSigned(TMIXWord& word, std::int64_t v, bool negativeZero)
 
 [[noreturn]] void UnknownInstruction() { throw EMIXRTError("Unable to get cycle count for unknown instruction"); }
 
-// The sum or difference of A's value and an operand, with overflow.
-void AddToA(TMIXCPU& cpu, std::int64_t r)
+// The one addition of ADD, SUB, INC and DEC: stores the sum r into reg.
+// A sum beyond a word sets the overflow toggle and leaves its low 30 bits;
+// a zero sum keeps the register's sign.
+void AddInto(TMIXCPU& cpu, TMIXWord& reg, std::int64_t r)
 {
-    TMIXWord& A = cpu.A();
-    if (r > WordLimit || r < -WordLimit)
+    if (r > MIXWordLimit || r < -MIXWordLimit)
         cpu.SetOverflow(true);
-    SetSigned(A, r % (WordLimit + 1), A.IsNegative());
+    SetSigned(reg, r % (MIXWordLimit + 1), reg.IsNegative());
 }
 
 } // namespace
@@ -53,7 +56,7 @@ void AddToA(TMIXCPU& cpu, std::int64_t r)
 class TMIXMachine::TDialogPause {
 public:
     explicit TDialogPause(TMIXMachine& machine) : FMachine(machine) { FMachine.AccountTime(); }
-    ~TDialogPause() { FMachine.FMark = TClock::now(); }
+    ~TDialogPause() { FMachine.FMark = FMachine.Now(); }
     TDialogPause(const TDialogPause&) = delete;
     TDialogPause& operator=(const TDialogPause&) = delete;
 
@@ -136,14 +139,14 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
     const int F = static_cast<int>((bits >> 6) & 63);
     const int I = static_cast<int>((bits >> 12) & 63);
     const bool negative = (bits & SignBit) != 0;
-    int M = static_cast<int>((bits >> 18) & 4095);
+    int M = static_cast<int>((bits >> 18) & 4095); // bytes 1 and 2
     if (negative)
         M = -M;
     if (I > 6) [[unlikely]]
         InvalidIndex(I, cell.SourceLine());
     if (I != 0)
         M += FRegisters[I]->Value();
-    if (M > 4095 || M < -4095) [[unlikely]]
+    if (M > MIXAddressLimit || M < -MIXAddressLimit) [[unlikely]]
         AddressTooLarge(M);
 
     const std::int64_t startCycles = FCycles;
@@ -172,9 +175,9 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
             const std::int64_t V = Operand(M, F);
             TMIXWord& A = cpu.A();
             if (C == 1)
-                AddToA(cpu, std::int64_t{A.Value()} + V);
+                AddInto(cpu, A, std::int64_t{A.Value()} + V);
             else if (C == 2)
-                AddToA(cpu, std::int64_t{A.Value()} - V);
+                AddInto(cpu, A, std::int64_t{A.Value()} - V);
             else if (C == 3) {
                 const std::uint32_t sign = SignOf((V < 0) != A.IsNegative());
                 const std::uint64_t p = Abs(std::int64_t{A.Value()} * V);
@@ -323,14 +326,10 @@ void TMIXMachine::AddressTransfer(int C, int M, int F, bool instructionNegative)
 {
     TMIXWord& reg = *FRegisters[C - 48];
     switch (F) {
-    case 0:   // INC
-    case 1: { // DEC
-        const std::int64_t r = std::int64_t{reg.Value()} + (F == 0 ? M : -M);
-        if (r > WordLimit || r < -WordLimit)
-            FCPU->SetOverflow(true);
-        SetSigned(reg, r % (WordLimit + 1), reg.IsNegative());
+    case 0: // INC
+    case 1: // DEC
+        AddInto(*FCPU, reg, std::int64_t{reg.Value()} + (F == 0 ? M : -M));
         break;
-    }
     case 2: // ENT: a zero takes the instruction's sign
         SetSigned(reg, M, instructionNegative);
         break;

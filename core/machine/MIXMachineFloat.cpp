@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint32_t Largest = TMIXWord::SignBit | TMIXWord::MagnitudeMask; // - 63 63 63 63 63
+constexpr std::uint32_t Largest = MIXSignBit | MIXMagnitudeMask; // - 63 63 63 63 63
 
 } // namespace
 
@@ -60,7 +60,7 @@ void TMIXMachine::FloatFix()
 {
     TMIXWord& A = FCPU->A();
     const double x = A.AsDouble();
-    if (std::fabs(x) <= 1073741823.0) {
+    if (std::fabs(x) <= static_cast<double>(MIXWordLimit)) {
         // nearbyint rounds halves to even in the default rounding mode.
         A.SetValue(static_cast<std::int64_t>(std::nearbyint(x)));
     } else {

@@ -7,9 +7,8 @@
 
 namespace {
 
-constexpr std::uint32_t SignBit = TMIXWord::SignBit;
-constexpr std::uint32_t Magnitude = TMIXWord::MagnitudeMask;
-constexpr std::int64_t WordLimit = Magnitude; // 2^30 - 1, the largest magnitude
+constexpr std::uint32_t SignBit = MIXSignBit;
+constexpr std::uint32_t Magnitude = MIXMagnitudeMask;
 
 // Replaces bytes 1 to 5 and keeps the sign.
 void SetMagnitude(TMIXWord& word, std::uint64_t magnitude)
@@ -37,7 +36,7 @@ void TMIXMachine::Special(int F)
                 n += ((word->Bits() >> shift) & 63) % 10 * weight;
                 weight *= 10;
             }
-        if (n > WordLimit)
+        if (n > MIXWordLimit)
             FCPU->SetOverflow(true);
         SetMagnitude(A, static_cast<std::uint64_t>(n));
         break;

@@ -1,5 +1,6 @@
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
+#include "model/MIXText.h"
 #include "model/MIXWord.h"
 #include <array>
 #include <cmath>
@@ -69,35 +70,6 @@ std::string PrepareLine(const std::string& text, int tabWidth)
         result += c;
     }
     return result;
-}
-
-std::string ForeignCharMessage(const std::string& text, size_t pos)
-{
-    const char c = text[pos];
-    const size_t wide = WideCharLength(text, pos);
-    const std::string name = c == '\0' ? std::string("NUL") : text.substr(pos, wide ? wide : 1);
-    return name + " is not in the MIX character set";
-}
-
-size_t WideCharLength(const std::string& text, size_t pos)
-{
-    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    const size_t length = lead >= 0xC4 && lead <= 0xDF ? 2
-        : lead >= 0xE0 && lead <= 0xEF                 ? 3
-        : lead >= 0xF0 && lead <= 0xF4                 ? 4
-                                                       : 0;
-    if (length == 0 || pos + length > text.size())
-        return 0;
-    char32_t code = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(pos + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(pos + k) & 0x3F);
-    }
-    const bool wellFormed = length == 2 || (length == 3 && code >= 0x800 && (code < 0xD800 || code > 0xDFFF)) ||
-        (length == 4 && code >= 0x10000 && code <= 0x10FFFF);
-    return wellFormed ? length : 0;
 }
 
 bool IsSymbol(const std::string& text)

@@ -16,17 +16,9 @@ char MIXCodeChar(int code);
 
 // Upper-cases a to z, expands tabs to multiples of tabWidth columns (a tab
 // right after " ALF" is one blank) and checks every character against the
-// MIX set: "{c} is not in the MIX character set" for the first that fails.
+// MIX set: "{c} is not in the MIX character set" for the first that fails,
+// with the character named as ForeignCharMessage names it (MIXText.h).
 std::string PrepareLine(const std::string& text, int tabWidth);
-// The message for the character at text[pos], outside the MIX set. A NUL
-// byte would end the message text, so it is named in words; a character
-// the GUI could not put into 8-bit text arrives as its UTF-8 bytes and is
-// named by all of them, so the person sees the character as typed.
-std::string ForeignCharMessage(const std::string& text, size_t pos);
-// The length of a well-formed UTF-8 sequence at text[pos] that stands for a
-// character beyond Latin-1 (lead byte 0xC4 or above); 0 when there is none.
-size_t WideCharLength(const std::string& text, size_t pos);
-
 // 1 to 10 characters A-Z or 0-9, at least one letter.
 bool IsSymbol(const std::string& text);
 // 1 to 10 digits.

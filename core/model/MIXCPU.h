@@ -17,12 +17,17 @@ public:
     void Reset();
 
     TMIXWord& A() { return FA; }
+    const TMIXWord& A() const { return FA; }
     TMIXWord& X() { return FX; }
+    const TMIXWord& X() const { return FX; }
     // Index register n, 1..6 (unchecked: the caller decodes n).
     TMIXIndex& I(int n) { return FI[n - 1]; }
+    const TMIXIndex& I(int n) const { return FI[n - 1]; }
     TMIXIndex& J() { return FJ; }
+    const TMIXIndex& J() const { return FJ; }
     // The location counter: address of the next instruction.
     TMIXIndex& LC() { return FLC; }
+    const TMIXIndex& LC() const { return FLC; }
 
     // The register of number n; any other n is an internal error.
     TMIXWord& Register(int n)
@@ -31,6 +36,7 @@ public:
             InvalidRegister(n);
         return *FRegisters[n];
     }
+    const TMIXWord& Register(int n) const { return const_cast<TMIXCPU&>(*this).Register(n); }
 
     bool Overflow() const { return FOverflow; }
     void SetOverflow(bool v) { FOverflow = v; }

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/MIXLimits.h"
 #include "model/MIXWord.h"
 #include <array>
 #include <memory>
@@ -31,7 +32,7 @@ private:
 // memory cell. Owns them.
 class TMIXInstructionList {
 public:
-    static constexpr int Capacity = 4000;
+    static constexpr int Capacity = MIXMemorySize;
 
     TMIXInstructionList();
     TMIXInstructionList(const TMIXInstructionList&) = delete;

@@ -64,7 +64,7 @@ void TMIXMemory::ClearBreakpoints()
 void TMIXMemory::SetLockedState(int start, int count, int unit)
 {
     bool blockValid = start >= 0 && start < MIXMemorySize && count > 0 && count <= MIXMemorySize - start;
-    bool unitValid = unit == -1 || (unit >= 16 && unit <= 20);
+    bool unitValid = unit == -1 || (unit >= MIXFirstUnit && unit <= MIXLastUnit);
     if (!blockValid || !unitValid)
         throw EMIXRTError("Internal Error: SetLockedState called with invalid parameters: " + std::to_string(start) +
             " " + std::to_string(count) + " " + std::to_string(unit));

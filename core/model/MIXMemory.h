@@ -1,10 +1,9 @@
 #pragma once
+#include "model/MIXLimits.h"
 #include "model/MIXWord.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-inline constexpr int MIXMemorySize = 4000;
 
 // What changed in a memory cell.
 enum TMIXChangeKind : std::uint8_t {
@@ -40,6 +39,12 @@ public:
             LockedRead();
         return FWord;
     }
+    const TMIXWord& Word() const
+    {
+        if (FLockedBy != -1) [[unlikely]]
+            LockedRead();
+        return FWord;
+    }
     // Assigns the source to the word; refused while locked.
     void Store(const TMIXWord& source)
     {
@@ -50,6 +55,7 @@ public:
     // The word, locked or not, for views; changing a locked cell through it
     // still raises "Locked memory cell #{address} changed".
     TMIXWord& Peek() { return FWord; }
+    const TMIXWord& Peek() const { return FWord; }
 
     // Unit (16..20) whose operation locks the cell; -1 when unlocked.
     int LockedBy() const { return FLockedBy; }
@@ -110,8 +116,18 @@ public:
         CheckAddress(address);
         return FCells[address];
     }
+    const TMIXMemoryCell& Cell(int address) const
+    {
+        CheckAddress(address);
+        return FCells[address];
+    }
     // The word of a cell without the lock check and without any report.
     TMIXWord& Peek(int address)
+    {
+        CheckAddress(address);
+        return FCells[address].FWord;
+    }
+    const TMIXWord& Peek(int address) const
     {
         CheckAddress(address);
         return FCells[address].FWord;

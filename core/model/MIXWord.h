@@ -1,4 +1,5 @@
 #pragma once
+#include "model/MIXLimits.h"
 #include <cstdint>
 #include <functional>
 
@@ -8,8 +9,8 @@
 // it is packed as F = 8L + R.
 class TMIXWord {
 public:
-    static constexpr std::uint32_t SignBit = 1u << 30;
-    static constexpr std::uint32_t MagnitudeMask = SignBit - 1;
+    static constexpr std::uint32_t SignBit = MIXSignBit;
+    static constexpr std::uint32_t MagnitudeMask = MIXMagnitudeMask;
 
     TMIXWord() = default;
     // Copies the bits only: the copy has no OnChange handler of its own.

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseLineTest,
         LineCase{std::string(" LDA [\0", 7), "", "", "", "", "[" + notMix},
         // A carriage return left at the line end is the line end.
         LineCase{" LDA 5\r", "", "LDA", "5", ""}, LineCase{" LDA 5 REMARK\r\r", "", "LDA", "5", "REMARK"},
-        LineCase{"\r", "", "", "", ""}, LineCase{" LDA\r5", "", "", "", "", "\r" + notMix}));
+        LineCase{"\r", "", "", "", ""}, LineCase{" LDA\r5", "", "", "", "", "CR" + notMix}));
 
 TEST_F(AssemblerTest, FieldsOfOneLineDoNotLeakIntoTheNext)
 {

@@ -144,7 +144,8 @@ TEST_F(RobustTest, MegabyteLines)
     const int terms = static_cast<int>((sum.size() - 5) / 2);
     assembleSound({" LDA " + std::string(mega, 'X'), sum, std::string(mega, '\t'), " HLT", " END 0"});
     const std::vector<std::string> expected = {
-        "Error - (1): Symbol " + std::string(mega, 'X') + " is longer than 10 characters",
+        // The token is quoted up to 40 characters: a megabyte symbol makes no megabyte message.
+        "Error - (1): Symbol " + std::string(40, 'X') + "... is longer than 10 characters",
         "Error - (3): Line ended before operation part"};
     EXPECT_EQ(messages(), expected);
     EXPECT_EQ(valueAt(0), "+" + std::to_string(terms + 1));
@@ -166,9 +167,8 @@ TEST_F(RobustTest, HundredThousandLines)
     lines.push_back(" END 0");
     assembleSound(lines);
     EXPECT_EQ(messages(),
-        (std::vector<std::string>{"Error - (20004): Location counter out of range: 4000",
-            "Error - (20005): Location counter out of range: 4000", "Error - (99999): Location S0 has already appeared",
-            "Error - (100000): Location counter out of range: 4000"}));
+        (std::vector<std::string>{"Error - (20005): Location counter out of range: 4000",
+            "Error - (99999): Location S0 has already appeared"}));
     EXPECT_EQ(fieldsAt(0), "+3999 0 5 8");
     EXPECT_EQ(fieldsAt(3999), "+0 0 0 0");
 }

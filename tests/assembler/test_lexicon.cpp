@@ -1,4 +1,5 @@
 #include "assembler/ASMLexicon.h"
+#include "assembler/ASMOpcodeTable.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -164,6 +165,28 @@ TEST(Lexicon, FindInstructionAgreesWithTheWalkEverywhere)
         for (int F = -2; F < 66; ++F)
             ASSERT_EQ(lexicon.FindInstruction(C, F), WalkFindInstruction(lexicon, C, F)) << C << " " << F;
     EXPECT_EQ(lexicon.FindInstruction(5, 2)->Cycles(), -1);
+}
+
+// The machine times instructions from the opcode table without a lexicon:
+// the table must answer as a fresh lexicon's built-in entries do.
+TEST(OpcodeTable, AnswersAsTheLexiconEverywhere)
+{
+    const TASMLexicon lexicon;
+    ASSERT_EQ(static_cast<int>(OpcodeTable().size()), lexicon.BuiltInCount() - 5);
+    for (int C = -2; C < 66; ++C)
+        for (int F = -2; F < 66; ++F) {
+            const TASMToken* token = lexicon.FindInstruction(C, F);
+            const TASMOpcode* op = FindOpcode(C, F);
+            ASSERT_EQ(op == nullptr, token == nullptr) << C << " " << F;
+            if (!op)
+                continue;
+            EXPECT_EQ(std::string(op->Name), token->Name()) << C << " " << F;
+            EXPECT_EQ(op->Cycles, token->Cycles()) << op->Name;
+            EXPECT_EQ(op->C, token->C());
+            EXPECT_EQ(op->F, token->F());
+            EXPECT_EQ(op->FieldSelectsOp, token->FieldSelectsOp());
+            EXPECT_EQ(op->FieldIsRange, token->FieldIsRange());
+        }
 }
 
 TEST(Lexicon, FindInstructionFollowsChangedBuiltIns)

@@ -229,6 +229,15 @@ private slots:
         QVERIFY(!k.LoadFromFile(dir.filePath(QStringLiteral("missing.txt"))));
         QCOMPARE(Lines(k), Lines(g));
         QVERIFY(!g.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/grid.txt"))));
+
+        // Every kind of line end a text file may hold is one row break, as the
+        // rest of the program reads text files.
+        QFile mixed(dir.filePath(QStringLiteral("ends.txt")));
+        QVERIFY(mixed.open(QIODevice::WriteOnly));
+        mixed.write("a|1\r\nb|2\n\rc|3\rd|4\ne|5");
+        mixed.close();
+        QVERIFY(k.LoadFromFile(mixed.fileName()));
+        QCOMPARE(Lines(k), QStringList({"a|1", "b|2", "c|3", "d|4", "e|5"}));
     }
 
     void loadingSizesTheGrid()

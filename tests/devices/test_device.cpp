@@ -5,6 +5,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
 #include "model/MIXWord.h"
+#include "support/core_words.h"
 
 namespace {
 
@@ -60,16 +61,6 @@ protected:
     }
 };
 
-template <typename F> std::string MessageOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EMIXRTError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 // ---- Behaviour every unit shares -------------------------------------------
@@ -99,10 +90,10 @@ TEST_P(EveryUnit, RefusesEveryOperationWithoutMedium)
 {
     TMIXDevice device(memory, GetParam().unit);
     const std::string expected = "Data object not set for device " + std::to_string(GetParam().unit);
-    EXPECT_EQ(MessageOf([&] { device.IsReady(); }), expected);
-    EXPECT_EQ(MessageOf([&] { device.Input(0); }), expected);
-    EXPECT_EQ(MessageOf([&] { device.Output(0); }), expected);
-    EXPECT_EQ(MessageOf([&] { device.Control(0); }), expected);
+    EXPECT_EQ(ErrorOf([&] { device.IsReady(); }), expected);
+    EXPECT_EQ(ErrorOf([&] { device.Input(0); }), expected);
+    EXPECT_EQ(ErrorOf([&] { device.Output(0); }), expected);
+    EXPECT_EQ(ErrorOf([&] { device.Control(0); }), expected);
     EXPECT_EQ(LockedCells(), 0);
     device.ResetData(); // nothing attached, nothing to reset
 }
@@ -125,7 +116,7 @@ TEST_P(EveryUnit, TransferLocksItsBlockUntilTheLastTick)
         device->Tick();
         ASSERT_EQ(device->BusyCount(), info.blockSize - t);
     }
-    EXPECT_EQ(MessageOf([&] { memory.Cell(3999).Word(); }),
+    EXPECT_EQ(ErrorOf([&] { memory.Cell(3999).Word(); }),
         "Unable to read from locked memory cell #3999.\r\n\r\nIt is locked by device " + std::to_string(info.unit) +
             ".");
 
@@ -143,9 +134,9 @@ TEST_P(EveryUnit, RefusesEveryOperationWhileBusy)
     auto device = Make(info.unit);
     Transfer(*device, 100);
     device->Tick();
-    EXPECT_EQ(MessageOf([&] { device->Input(200); }), "Internal Error: Device Input called before device was ready");
-    EXPECT_EQ(MessageOf([&] { device->Output(200); }), "Internal Error: Device Output called before device was ready");
-    EXPECT_EQ(MessageOf([&] { device->Control(0); }), "Internal Error: Device IOC called before device was ready");
+    EXPECT_EQ(ErrorOf([&] { device->Input(200); }), "Internal Error: Device Input called before device was ready");
+    EXPECT_EQ(ErrorOf([&] { device->Output(200); }), "Internal Error: Device Output called before device was ready");
+    EXPECT_EQ(ErrorOf([&] { device->Control(0); }), "Internal Error: Device IOC called before device was ready");
     EXPECT_EQ(device->BusyCount(), info.blockSize - 1);
     EXPECT_EQ(memory.Cell(200).LockedBy(), -1);
 }
@@ -156,9 +147,9 @@ TEST_P(EveryUnit, RefusesTheWrongDirection)
     auto device = Make(info.unit, {"LINE"});
     const std::string n = std::to_string(info.unit);
     if (info.input) {
-        EXPECT_EQ(MessageOf([&] { device->Output(0); }), "Attempting to output to an input-only device: " + n);
+        EXPECT_EQ(ErrorOf([&] { device->Output(0); }), "Attempting to output to an input-only device: " + n);
     } else {
-        EXPECT_EQ(MessageOf([&] { device->Input(0); }), "Attempting to get input from an output-only device: " + n);
+        EXPECT_EQ(ErrorOf([&] { device->Input(0); }), "Attempting to get input from an output-only device: " + n);
     }
     EXPECT_TRUE(device->IsReady());
     EXPECT_EQ(LockedCells(), 0);
@@ -170,7 +161,7 @@ TEST_P(EveryUnit, BlockRunningPastMemoryFailsAndLeavesTheDeviceReady)
     const UnitInfo info = GetParam();
     auto device = Make(info.unit, {"ABCDE"});
     const int start = 4001 - info.blockSize;
-    EXPECT_EQ(MessageOf([&] { Transfer(*device, start); }), "4000 is not a valid address");
+    EXPECT_EQ(ErrorOf([&] { Transfer(*device, start); }), "4000 is not a valid address");
     EXPECT_TRUE(device->IsReady());
     EXPECT_EQ(LockedCells(), 0);
     if (info.input) {
@@ -201,7 +192,7 @@ TEST_F(DeviceTest, RefusesUnitsOutsideTheFive)
 {
     for (int unit : {-1, 0, 15, 21})
         EXPECT_EQ(
-            MessageOf([&] { TMIXDevice device(memory, unit); }), std::to_string(unit) + " is not a valid MIX device");
+            ErrorOf([&] { TMIXDevice device(memory, unit); }), std::to_string(unit) + " is not a valid MIX device");
 }
 
 // ---- Input units ------------------------------------------------------------
@@ -271,7 +262,7 @@ TEST_P(InputUnit, RefusesControlOtherThanRewind)
 {
     auto device = Make(GetParam());
     for (int m : {1, -1, 100})
-        EXPECT_EQ(MessageOf([&] { device->Control(m); }),
+        EXPECT_EQ(ErrorOf([&] { device->Control(m); }),
             "IOC command " + std::to_string(m) + " not supported for device " + std::to_string(GetParam()));
     EXPECT_TRUE(device->IsReady());
 }
@@ -321,7 +312,7 @@ TEST_F(DeviceTest, ForeignCharacterBeyondTheRecordStillFailsTheRead)
     card[89] = '[';
     auto device = Make(16, {card, "NEXT"});
     Put(0, 5);
-    EXPECT_EQ(MessageOf([&] { device->Input(0); }), "[ is not in the MIX character set");
+    EXPECT_EQ(ErrorOf([&] { device->Input(0); }), "[ is not in the MIX character set");
     EXPECT_EQ(memory.Peek(0).Value(), 5);
     EXPECT_TRUE(device->IsReady());
     EXPECT_EQ(LockedCells(), 0);
@@ -338,7 +329,7 @@ TEST_F(DeviceTest, ReadIntoACellLockedByAnotherDeviceFailsPartWay)
     printer->SetData(&paper);
     printer->Output(5); // locks 5 to 28
     auto reader = Make(16, {"ABCDEFGHIJKLMNOPQRSTUVWXY"});
-    EXPECT_EQ(MessageOf([&] { reader->Input(0); }),
+    EXPECT_EQ(ErrorOf([&] { reader->Input(0); }),
         "Unable to write to locked memory cell #5.\r\n\r\nIt is locked by device 18.");
     EXPECT_EQ(Bytes(4), (std::vector<int>{24, 25, 26, 27, 28})); // U V W X Y
     EXPECT_TRUE(reader->IsReady());
@@ -351,7 +342,7 @@ TEST_F(DeviceTest, ReaderBlockAtTheTopOfMemoryLocksAgainstReads)
     device->Input(3984);
     EXPECT_EQ(Bytes(3984), (std::vector<int>{3, 1, 19, 4, 0}));
     for (int t = 0; t < 16; ++t) {
-        EXPECT_EQ(MessageOf([&] { memory.Cell(3990).Word(); }),
+        EXPECT_EQ(ErrorOf([&] { memory.Cell(3990).Word(); }),
             "Unable to read from locked memory cell #3990.\r\n\r\nIt is locked by device 16.")
             << "tick " << t;
         device->Tick();
@@ -418,7 +409,7 @@ TEST_F(DeviceTest, UnsupportedControlOfOutputUnits)
     } cases[] = {{18, 1}, {18, -3}, {17, 0}, {17, 1}};
     for (auto c : cases) {
         auto device = Make(c.unit, {"KEEP"});
-        EXPECT_EQ(MessageOf([&] { device->Control(c.m); }),
+        EXPECT_EQ(ErrorOf([&] { device->Control(c.m); }),
             "IOC command " + std::to_string(c.m) + " not supported for device " + std::to_string(c.unit));
         EXPECT_TRUE(device->IsReady());
         EXPECT_EQ(medium.Lines(), std::vector<std::string>{"KEEP"});
@@ -442,6 +433,6 @@ TEST_F(DeviceTest, ResetDataEmptiesOutputMediaWithoutTouchingTheBusyState)
 TEST_F(DeviceTest, RewindOfAnOutputUnitIsRefused)
 {
     auto device = Make(18, {"LINE"});
-    EXPECT_EQ(MessageOf([&] { device->Rewind(); }), "Internal Error: Attempt to undo device input with no undo buffer");
+    EXPECT_EQ(ErrorOf([&] { device->Rewind(); }), "Internal Error: Attempt to undo device input with no undo buffer");
     EXPECT_EQ(medium.Lines(), std::vector<std::string>{"LINE"});
 }

@@ -23,47 +23,6 @@ std::uint32_t Op(const std::string& mnemonic, int address, int index, int field,
     return word.Bits();
 }
 
-std::uint32_t W(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> parts;
-    for (std::string part; in >> part;)
-        parts.push_back(part);
-    TMIXWord word;
-    if (parts.size() == 6) {
-        if (parts[0] != "+" && parts[0] != "-")
-            throw std::invalid_argument("bad sign in " + text);
-        for (int b = 1; b <= 5; ++b)
-            word.SetField(b, b, std::stoi(parts[static_cast<size_t>(b)]));
-        word.SetField(0, 0, parts[0] == "-" ? -1 : 1);
-    } else if (parts.size() == 1) {
-        word.SetValue(std::stoll(parts[0]));
-        if (parts[0][0] == '-')
-            word.SetField(0, 0, -1);
-    } else {
-        throw std::invalid_argument("bad word " + text);
-    }
-    return word.Bits();
-}
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const EMIXRTError& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
-std::string Text(std::uint32_t bits)
-{
-    std::string text = (bits & TMIXWord::SignBit) ? "-" : "+";
-    for (int shift = 24; shift >= 0; shift -= 6)
-        text += " " + std::to_string((bits >> shift) & 63);
-    return text;
-}
-
 bool TScriptedDialogs::ConfirmNonASM(int address, const std::string& question)
 {
     Log.push_back("confirm " + std::to_string(address) + ": " + question);
@@ -96,6 +55,7 @@ TMIXHaltAnswer TScriptedDialogs::Halt(int address)
 MachineTest::MachineTest()
 {
     machine.SetDialogs(&dialogs);
+    machine.SetClock(&clock);
     for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
         machine.Device(unit).SetData(&medium(unit));
 }

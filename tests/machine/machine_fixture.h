@@ -1,6 +1,7 @@
 #pragma once
 #include "machine/MIXMachine.h"
 #include "model/MIXLineList.h"
+#include "support/core_words.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <deque>
@@ -15,17 +16,6 @@ std::uint32_t Op(
     const std::string& mnemonic, int address = 0, int index = 0, int field = -1, bool negativeZero = false);
 // A field (L:R) packed as F.
 constexpr int Fld(int L, int R) { return 8 * L + R; }
-
-// A word from text: a signed value ("-0", "+12977700", "17") or a sign and
-// five bytes ("- 1 2 3 4 5").
-std::uint32_t W(const std::string& text);
-// The message of the EMIXRTError the action raises, or "no error".
-std::string ErrorOf(const std::function<void()>& action);
-// A word as "- 1 2 3 4 5", the form failures are easiest to read in.
-std::string Text(std::uint32_t bits);
-inline std::string Text(const TMIXWord& word) { return Text(word.Bits()); }
-// The word given in either form, as Text shows it.
-inline std::string Norm(const std::string& text) { return Text(W(text)); }
 
 // Loads the words at start, start + 1, ... as assembled from lines 0, 1, ...
 // and makes start the start address.
@@ -47,7 +37,18 @@ public:
     TMIXHaltAnswer Halt(int address) override;
 };
 
-// A machine with scripted dialogs and an empty medium on every device.
+// A clock that stands still except that every reading is one microsecond
+// after the last, and that a test moves on at will: timing without sleeping.
+class TFakeClock : public TMIXClock {
+public:
+    TTimePoint Now() override { return FNow += std::chrono::microseconds(1); }
+    void Advance(std::chrono::steady_clock::duration d) { FNow += d; }
+
+private:
+    TTimePoint FNow{};
+};
+
+// A machine with scripted dialogs, a fake clock and an empty medium on every device.
 class MachineTest : public ::testing::Test {
 protected:
     MachineTest();
@@ -69,6 +70,7 @@ protected:
 
     TMIXMachine machine;
     TScriptedDialogs dialogs;
+    TFakeClock clock;
     TMIXStringList media[5];
 };
 

@@ -44,8 +44,9 @@ TEST_P(InstructionErrors, EscapeTheStepWithTheirMessage)
 }
 
 const ErrorCase Decoding[] = {
-    {"index 7 names the source line", {Op("NOP"), Op("NOP", 0, 7)}, "", "Invalid index (7) from source line 1", 0},
-    {"index 63", {Op("LDA", 0, 63)}, "", "Invalid index (63) from source line 0", 0},
+    // The line as the listing numbers it: the word of source index 1 is line 2.
+    {"index 7 names the source line", {Op("NOP"), Op("NOP", 0, 7)}, "", "Invalid index (7) from source line 2", 0},
+    {"index 63", {Op("LDA", 0, 63)}, "", "Invalid index (63) from source line 1", 0},
     {"indexed address above 4095", {Op("LDA", 4000, 1)}, "I1=100",
         "Address M (after indexing) will not fit into two bytes: 4100", 0},
     {"indexed address below -4095", {Op("LDA", -4095, 6)}, "I6=-1",

@@ -4,7 +4,6 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -13,8 +12,6 @@ using Step = MachineTest;
 constexpr double SecondsPerDay = 86400.0;
 const char* const Question0 = "confirm 0: The location counter references an instruction at address 0 that wasn't "
                               "assembled.\r\n\r\nDo you really want to execute this instruction?";
-
-void Sleep200ms() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
 TEST_F(Step, DoesNothingBeforeAProgramIsLoaded)
 {
@@ -78,7 +75,7 @@ TEST_F(Step, DoesNotCountTheTimeOfTheQuestion)
         SCOPED_TRACE(byRunSteps);
         machineWith({});
         dialogs.Confirms = {true, true};
-        dialogs.WhileOpen = Sleep200ms;
+        dialogs.WhileOpen = [this] { clock.Advance(std::chrono::milliseconds(200)); };
         if (byRunSteps)
             machine.RunSteps(2);
         else
@@ -177,7 +174,7 @@ TEST_F(Step, CountsTheHaltDialogOnlyWhenAsked)
             SCOPED_TRACE(std::string(include ? "included" : "excluded") + (byRunSteps ? " by RunSteps" : " by Step"));
             machineWith({Op("HLT")});
             machine.SetIncludeHLTTime(include);
-            dialogs.WhileOpen = Sleep200ms;
+            dialogs.WhileOpen = [this] { clock.Advance(std::chrono::milliseconds(200)); };
             if (byRunSteps)
                 machine.RunSteps(5);
             else
@@ -201,7 +198,7 @@ TEST_F(Step, EndsWhenTheLocationCounterLeavesMemory)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Address);
         dialogs.Log.clear();
-        dialogs.WhileOpen = Sleep200ms;
+        dialogs.WhileOpen = [this] { clock.Advance(std::chrono::milliseconds(200)); };
         machineWith({c.Word}, c.Start);
         EXPECT_FALSE(machine.Step());
         EXPECT_EQ(machine.State(), msEnded);
@@ -291,6 +288,23 @@ TEST_F(Step, RefusesUnitsWithoutADevice)
     machine.SetDevice(16, std::move(reader));
     EXPECT_EQ(&machine.Device(16), installed);
     EXPECT_THROW(machine.SetDevice(17, nullptr), EMIXRTError);
+}
+
+// Views hold the machine by const reference and read everything they show.
+TEST_F(Step, ViewsReadThroughAConstMachine)
+{
+    machineWith({Op("IN", 100, 0, 16), Op("HLT")});
+    medium(16).Assign({"HELLO"});
+    step();
+    const TMIXMachine& view = machine;
+    EXPECT_EQ(view.CPU().LC().Value(), 1);
+    EXPECT_EQ(view.CPU().Register(9).Value(), 1);
+    EXPECT_EQ(Text(view.Memory().Peek(100)), "+ 8 5 13 13 16"); // locked, still visible
+    EXPECT_EQ(view.Memory().Cell(100).LockedBy(), 16);
+    EXPECT_EQ(ErrorOf([&] { (void)view.Memory().Cell(100).Word(); }),
+        "Unable to read from locked memory cell #100.\r\n\r\nIt is locked by device 16.");
+    EXPECT_FALSE(view.Device(16).IsReady());
+    EXPECT_EQ(ErrorOf([&] { (void)view.Device(15); }), "15 is not an implemented device");
 }
 
 } // namespace

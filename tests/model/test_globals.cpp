@@ -1,6 +1,8 @@
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
+#include "model/MIXLimits.h"
 #include "model/MIXWord.h"
+#include "support/core_words.h"
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -9,12 +11,7 @@ namespace {
 
 std::string PrepareError(const std::string& text)
 {
-    try {
-        PrepareLine(text, 12);
-    } catch (const EMIXRTError& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return ErrorOf([&] { PrepareLine(text, MIXTabWidth); });
 }
 
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
@@ -82,7 +79,6 @@ TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
 {
     EXPECT_EQ(PrepareError("LDA [1]"), "[ is not in the MIX character set");
     EXPECT_EQ(PrepareError("caf\xE9"), "\xE9 is not in the MIX character set");
-    EXPECT_EQ(PrepareError("LDA 1\r"), "\r is not in the MIX character set");
     EXPECT_EQ(PrepareError("a{b}"), "{ is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xC9"), "\xC9 is not in the MIX character set"); // no case change beyond a-z
     EXPECT_EQ(PrepareError(std::string("AB\0C", 4)), "NUL is not in the MIX character set");
@@ -93,6 +89,19 @@ TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
         "\xE2\x82\xAC is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xC3\xA9"), "\xC3 is not in the MIX character set");
     EXPECT_EQ(PrepareError("\xE2\x82"), "\xE2 is not in the MIX character set");
+}
+
+// A control character echoed raw would garble a terminal or end the message:
+// the common ones are named in words, the rest by their code.
+TEST(Prepare, NamesControlCharactersInWords)
+{
+    const std::pair<std::string, std::string> cases[] = {{"LDA 1\r", "CR"}, {"A\nB", "LF"}, {"\x1B[2J", "ESC"},
+        {std::string("AB\0C", 4), "NUL"}, {"AB\bC", "Control character 8"}, {"A\x01", "Control character 1"},
+        {"A\x7F", "Control character 127"}, {"A\x85", "Control character 133"}, {"A\x9F", "Control character 159"}};
+    for (const auto& [text, name] : cases)
+        EXPECT_EQ(PrepareError(text), name + " is not in the MIX character set") << testing::PrintToString(text);
+    // The first printable Latin-1 character beyond the controls is itself.
+    EXPECT_EQ(PrepareError("A\xA0"), "\xA0 is not in the MIX character set");
 }
 
 TEST(Prepare, RefusesANonPositiveTabWidth)

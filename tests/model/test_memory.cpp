@@ -1,5 +1,6 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
+#include "support/core_words.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -22,16 +23,6 @@ protected:
 
     // The reports since the last call.
     Reports Taken() { return std::exchange(reports, {}); }
-
-    template <typename F> static std::string ErrorOf(F&& f)
-    {
-        try {
-            f();
-        } catch (const EMIXRTError& e) {
-            return e.what();
-        }
-        return "(no error)";
-    }
 
     TMIXMemory memory;
     Reports reports;

@@ -2,22 +2,17 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
 #include "model/MIXProgram.h"
+#include "support/core_words.h"
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-TMIXWord WordOf(int value)
-{
-    TMIXWord w;
-    w.SetValue(value);
-    return w;
-}
-
 // Counts the instructions alive, to see that the list frees them.
 class CountedInstruction : public TMIXInstruction {
 public:
-    CountedInstruction(int line, int address, int& alive) : TMIXInstruction(line, WordOf(line), address), FAlive(alive)
+    CountedInstruction(int line, int address, int& alive)
+        : TMIXInstruction(line, WordOf(std::to_string(line)), address), FAlive(alive)
     {
         ++FAlive;
     }
@@ -31,7 +26,7 @@ private:
 
 TEST(Instruction, KeepsAPrivateCopyOfTheWord)
 {
-    TMIXWord w = WordOf(-12);
+    TMIXWord w = WordOf("-12");
     int changes = 0;
     w.OnChange = [&](TMIXWord&) { ++changes; };
     TMIXInstruction instruction(3, w, 100);
@@ -58,17 +53,17 @@ TEST(InstructionList, EmptyListHasNothingAnywhere)
 TEST(InstructionList, KeepsAssemblyOrderAndTheAddressTable)
 {
     TMIXInstructionList list;
-    EXPECT_EQ(list.Add(0, WordOf(1), 3999), 0);
-    EXPECT_EQ(list.Add(1, WordOf(2), 0), 1);
+    EXPECT_EQ(list.Add(0, WordOf("1"), 3999), 0);
+    EXPECT_EQ(list.Add(1, WordOf("2"), 0), 1);
     EXPECT_EQ(list.Items(0)->Address(), 3999);
     EXPECT_EQ(list.Items(1)->Address(), 0);
     EXPECT_EQ(list.AtAddress(0), list.Items(1));
     EXPECT_EQ(list.AtAddress(3999), list.Items(0));
     // A second word for an address replaces the address entry and stays in order.
-    EXPECT_EQ(list.Add(2, WordOf(3), 0), 2);
+    EXPECT_EQ(list.Add(2, WordOf("3"), 0), 2);
     EXPECT_EQ(list.AtAddress(0), list.Items(2));
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_THROW(list.Add(3, WordOf(0), 4000), EMIXRTError);
+    EXPECT_THROW(list.Add(3, WordOf("0"), 4000), EMIXRTError);
     EXPECT_THROW(list.Add(nullptr), EMIXRTError);
     EXPECT_EQ(list.Count(), 3);
 }
@@ -120,8 +115,8 @@ TEST_F(ProgramLoad, EmptyImageLeavesMemoryResetAndStartsAtZero)
 TEST_F(ProgramLoad, WordsGoToTheirCellsWithTheirLines)
 {
     program.Lines().Assign({"A", "B", "C"});
-    program.Instructions().Add(2, WordOf(-7), 3999);
-    program.Instructions().Add(0, WordOf(8), 0);
+    program.Instructions().Add(2, WordOf("-7"), 3999);
+    program.Instructions().Add(0, WordOf("8"), 0);
     program.SetStartAddress(3999);
     program.LoadInto(memory, cpu.LC());
     EXPECT_EQ(memory.Cell(3999).Word().Value(), -7);

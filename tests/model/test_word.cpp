@@ -1,6 +1,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXIndex.h"
 #include "model/MIXWord.h"
+#include "support/core_words.h"
 #include <gtest/gtest.h>
 #include <array>
 #include <cmath>
@@ -23,16 +24,6 @@ TMIXWord& SetBytes(TMIXWord& w, Bytes b)
 Bytes BytesOf(const TMIXWord& w)
 {
     return {w.GetField(0, 0), w.GetField(1, 1), w.GetField(2, 2), w.GetField(3, 3), w.GetField(4, 4), w.GetField(5, 5)};
-}
-
-template <typename F> std::string ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const EMIXRTError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 // Counts OnChange calls of a word.
@@ -185,8 +176,8 @@ TEST_P(IndexStore, KeepsBytesOneToThreeClear)
 {
     TMIXIndex i;
     TMIXWord& asWord = i; // the check holds through a plain word too
-    EXPECT_EQ(ErrorOf([&] { asWord.SetValue(GetParam().v); }),
-        GetParam().message.empty() ? "(no error)" : GetParam().message);
+    EXPECT_EQ(
+        ErrorOf([&] { asWord.SetValue(GetParam().v); }), GetParam().message.empty() ? NoError : GetParam().message);
     EXPECT_EQ(BytesOf(i), GetParam().after);
 }
 
@@ -300,7 +291,7 @@ TEST(WordDoubleWrite, NonFiniteValuesAreRefusedAndChangeNothing)
         "Fraction out of bounds: inf Value: inf");
     EXPECT_EQ(ErrorOf([&] { w.SetAsDouble(-std::numeric_limits<double>::infinity()); }),
         "Fraction out of bounds: -inf Value: inf");
-    EXPECT_NE(ErrorOf([&] { w.SetAsDouble(std::numeric_limits<double>::quiet_NaN()); }), "(no error)");
+    EXPECT_NE(ErrorOf([&] { w.SetAsDouble(std::numeric_limits<double>::quiet_NaN()); }), NoError);
     EXPECT_EQ(w.Value(), 77);
 }
 

@@ -1,5 +1,7 @@
 #include "runner_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // Leaves A = +5, X = -0, I3 = -7, halts at 3; two constants at 10 and 11.
@@ -17,6 +19,12 @@ const char* const NoHalt = " ENTA 1\n END 0\n";
 const char* const HaltThenJumpOut = " HLT\n ENTA 9\n JMP 4000\n END 0\n";
 const char* const PrintThenFail = " OUT 100(18)\n ENT1 4000\n LDA 0,1\n HLT\n END 0\n";
 const char* const BadOperation = " FOO 1\n HLT\n END 0\n";
+// Jumps to a word on line 4 whose index byte is 7.
+const char* const BadIndexOnLine4 = " JMP BAD\n HLT\n* THE WORD BELOW\nBAD CON 7(3:3)\n END 0\n";
+// Reads a card into 100 and touches the block while the reader still holds it.
+const char* const TouchLockedBlock = " IN 100(16)\n LDA 100\n HLT\n END 0\n";
+// A word in the last cell, which assembles and runs.
+const char* const HaltInLastCell = " ORIG 3999\n HLT\n END 3999\n";
 const char* const NoHltWarning = "Warning - (Global):HLT never occured so program may not terminate\n";
 
 // The state lines vortik-run writes: every key in its order, +0 registers,
@@ -124,17 +132,25 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerCases,
         RunCase{"HaltContinueRunsOn", HaltThenJumpOut, {"--halt", "continue", "--state", "-", "{src}"}, 3,
             State({{"A", "+9"}, {"J", "+3"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "3"},
                 {"CYCLES", "1002"}}),
-            "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
+            "The instruction pointer references an invalid memory cell:\n\n4000 is not a valid address\n"},
         RunCase{"UnassembledCellDeclined", NoHalt, {"--state", "-", "{src}"}, 3,
             State({{"A", "+1"}, {"LC", "+1"}, {"STATE", "stopped"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1"}}),
             std::string(NoHltWarning) + "Stopped: the cell at address 1 was not assembled\n"},
         RunCase{"UnassembledCellsRunToTheEndOfMemory", NoHalt, {"--run-unassembled", "--state", "-", "{src}"}, 3,
             State({{"A", "+1"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "4000"}, {"CYCLES", "4000"}}),
             std::string(NoHltWarning) +
-                "The instruction pointer references an invalid memory cell:\r\n\r\n4000 is not a valid address\n"},
+                "The instruction pointer references an invalid memory cell:\n\n4000 is not a valid address\n"},
         RunCase{"RuntimeError", PrintThenFail, {"--printer", "{dir}/printed.txt", "--state", "-", "{src}"}, 2,
             State({{"I1", "+4000"}, {"LC", "+2"}, {"STATE", "executing"}, {"INSTRUCTIONS", "2"}, {"CYCLES", "4"}}),
             "Run-time error: 4000 is not a valid address\n"},
+        // The line the listing shows for the word, and a message box's CR LF as LF.
+        RunCase{"InvalidIndexNamesItsLine", BadIndexOnLine4, {"{src}"}, 2, "",
+            "Run-time error: Invalid index (7) from source line 4\n"},
+        RunCase{"LockedCellMessageHasPlainLineEnds", TouchLockedBlock, {"{src}"}, 2, "",
+            "Run-time error: Unable to read from locked memory cell #100.\n\nIt is locked by device 16.\n"},
+        RunCase{"WordInTheLastCellRuns", HaltInLastCell, {"--state", "-", "--dump", "3999:3999", "{src}"}, 0,
+            State({{"LC", "+3999"}, {"STATE", "ended"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1000"}}) + "M[3999]=+133\n",
+            ""},
         RunCase{"LimitStopsALoop", Loop, {"--max-instructions", "5", "--state", "-", "{src}"}, 3,
             State({{"J", "+1"}, {"STATE", "running"}, {"INSTRUCTIONS", "5"}, {"CYCLES", "5"}}),
             "Stopped: instruction limit of 5 reached\n"},
@@ -171,6 +187,44 @@ TEST_F(RunnerFiles, CrLfSourceAndMissingLastLineEndAssembleAsLf)
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Out, expected.Out);
     EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(RunnerFiles, CrOnlySourceAssemblesAsLf)
+{
+    std::string cr = HaltProgram;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const TRunResult expected = Run({"--state", "-", "--dump", "0:11", Write("lf.mix", HaltProgram)});
+    const TRunResult result = Run({"--state", "-", "--dump", "0:11", Write("cr.mix", cr)});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Out, expected.Out);
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(RunnerFiles, CrOnlyCardsReadAsLines)
+{
+    const std::string source = Write("p.mix", " IN 100(16)\n JBUS *(16)\n IN 200(16)\n JBUS *(16)\n HLT\n END 0\n");
+    const TRunResult result = Run(
+        {"--cards", Write("cards.txt", "A\rB\r"), "--state", "-", "--dump", "100:100", "--dump", "200:200", source});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_NE(result.Out.find("M[100]=+16777216\nM[200]=+33554432\n"), std::string::npos) << result.Out;
+}
+
+// The printer's lines go to the file as they are written: memory does not
+// grow with the output.
+TEST_F(RunnerFiles, PrinterOutputIsStreamed)
+{
+    const auto peakKilobytes = [this](int lines) {
+        const std::string source = Write("print.mix",
+            " ENTA 0\nLOOP OUT BUF(18)\n INCA 1\n CMPA =" + std::to_string(lines) +
+                "=\n JL LOOP\n HLT\nBUF ORIG *+24\n END 0\n");
+        const TRunResult result = RunMeasured({"--printer", "{dir}/printer.txt", source});
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(std::filesystem::file_size(Dir / "printer.txt"), static_cast<std::uintmax_t>(lines) * 121);
+        return result.PeakKilobytes;
+    };
+    const long few = peakKilobytes(1000);
+    const long many = peakKilobytes(100000); // 12 MB of output
+    EXPECT_LT(many - few, 6 * 1024) << few << " kB for 1000 lines, " << many << " kB for 100000";
 }
 
 TEST_F(RunnerFiles, StateIsWrittenWhenThePrinterFileCannotBe)

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "machine/MIXMachineDialogs.h"
+#include "model/MIXText.h"
 
 // The machine's three questions answered from the runner's options; the last
 // one asked tells how a run that stopped came to stop.
-class TScriptedDialogs : public TMIXMachineDialogs {
+class TRunnerDialogs : public TMIXMachineDialogs {
 public:
     enum TEvent { evNone, evConfirm, evInvalidLocation, evHalt };
 
-    TScriptedDialogs(TMIXHaltAnswer haltAnswer, bool runUnassembled)
+    TRunnerDialogs(TMIXHaltAnswer haltAnswer, bool runUnassembled)
         : FHaltAnswer(haltAnswer), FRunUnassembled(runUnassembled)
     { }
 
@@ -24,7 +25,7 @@ public:
     {
         LastEvent = evInvalidLocation;
         LastAddress = Address;
-        std::fprintf(stderr, "%s\n", Message.c_str());
+        std::fprintf(stderr, "%s\n", PlainLineEnds(Message).c_str());
     }
     TMIXHaltAnswer Halt(int Address) override
     {

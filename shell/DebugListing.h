@@ -1,0 +1,164 @@
+#pragma once
+// The debugger listing on the main window's Debugger tab: one grid row per
+// line of the assembled program, with the placed word's address, its
+// instruction text, the passes and cycles of its cell, gutter marks for
+// breakpoints and the current instruction, and colours that repeat them.
+// While the machine executes, cell changes are only collected per row and
+// applied once by the refresh at the end of the step or run.
+// One class in two sources: DebugListing.cpp (building, refreshing, memory
+// changes, commands) and DebugListingGrid.cpp (cell format, marks, mouse).
+#include "controls/SortGrid.h"
+#include <QFont>
+#include <QIcon>
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QMouseEvent;
+class QPainter;
+class TMEditor;
+class TMIXAssembler;
+class TMIXInstruction;
+class TMIXMachine;
+
+// The bits a row collects in PendingRows while the machine executes.
+enum TPendingBit : std::uint8_t { pbPassCount = 1, pbCycles = 2, pbBreakpoint = 4, pbWord = 8 };
+
+class TDebugListing : public QObject {
+    Q_OBJECT
+public:
+    // The grid is configured here and stays owned by its parent widget; the
+    // machine, the assembler and the editor belong to the main window.
+    TDebugListing(
+        TSortGrid* Grid, TMIXMachine& Machine, TMIXAssembler& Assembler, TMEditor* Editor, QObject* Owner = nullptr);
+
+    TSortGrid* Grid() const { return FGrid; }
+    // Row of the instruction at the location counter; -1 when there is none.
+    int CurrentRow() const { return FCurrentRow; }
+    // The cell last selected, clicked or right-clicked; ClickRow is where
+    // Toggle Breakpoint acts.
+    int ClickCol() const { return FClickCol; }
+    int ClickRow() const { return FClickRow; }
+    bool GridLeftDown() const { return FGridLeftDown; }
+    // One bit set per grid row, header included (TPendingBit).
+    const std::vector<std::uint8_t>& PendingRows() const { return FPendingRows; }
+
+    // The row that shows the word placed at Address, or -1; read from the
+    // table built with the listing, so it always names a row of the grid.
+    int RowOfAddress(int Address) const
+    {
+        return Address >= 0 && Address < AddressCount ? FRowOfAddress[static_cast<size_t>(Address)] : -1;
+    }
+    // The address shown in a row's Address cell, or -1 when it is empty.
+    int AddressOfRow(int Row) const
+    {
+        return Row >= 0 && Row < static_cast<int>(FAddressOfRow.size()) ? FAddressOfRow[static_cast<size_t>(Row)] : -1;
+    }
+
+    // The window's own font, for the header row and the two fixed columns.
+    QFont WindowFont() const { return FWindowFont; }
+    void SetWindowFont(const QFont& Font);
+
+    // The state of a reset window: no current row, no click, no drag.
+    void ResetState();
+    // Fills the grid from the assembler's program image and the machine's
+    // memory, then asks for a refresh of every view.
+    void BuildListing();
+    // The listing's part of RefreshViews: moves the current-line mark and
+    // applies the rows collected while the machine executed.
+    void RefreshListing();
+    // The memory window's forwarded change of a cell with a source line
+    // (Address 0..3999, ChangeKind of TMIXChangeKind), or of the location
+    // counter (Address -1). Changes made by the executing instruction are
+    // deferred; all others are shown at once.
+    void MemoryChanged(void* Sender, int Address, std::uint8_t ChangeKind);
+    void DeferRowUpdate(int Row, std::uint8_t ChangeKind);
+    // The program image follows the memory cell's word; the row shows it
+    // with "Mod" in the gutter and in italics.
+    void ShowModifiedWord(int Address, int Row);
+    // Between the two, the columns are sized once at the end instead of for
+    // every modified word shown; calls nest.
+    void BeginUpdate() { ++FUpdateDepth; }
+    void EndUpdate();
+    // The source line of the word that the current row's instruction
+    // addresses; -1 when there is no such placed word.
+    int ReferencedLine() const;
+
+    // The commands that act on the listing; each Can... is the enabling
+    // rule apart from the Debugger tab being active.
+    bool CanToggleBreakpoint() const;
+    void ToggleBreakpoint();
+    bool CanGotoInstrAddr() const { return ReferencedLine() != -1; }
+    void GotoInstrAddr();
+    bool CanGotoSourceLine() const;
+    void GotoSourceLine();
+    // The text of the grid's current cell (for Copy).
+    QString CurrentCellText() const;
+
+    // Brings every view up to date: the main window's RefreshViews.
+    std::function<void()> OnRefreshViews;
+    // A click on the gutter: executes the main window's Toggle Breakpoint.
+    std::function<void()> OnGutterClick;
+    // Makes the Editor tab active (Go to Source Line).
+    std::function<void()> OnShowEditor;
+
+    // Draws a glyph of the main window's image list centred in a cell.
+    static void DrawMark(QPainter& Canvas, const QRect& Cell, int Image);
+
+    // The grid's handlers.
+    void GridGetCellFormat(int Col, int Row, TGridDrawState State, TFormatOptions& Format);
+    void GridDrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect, TGridDrawState State);
+    void GridMouseDown(QMouseEvent* Event);
+    void GridMouseUp(QMouseEvent* Event);
+    void GridSelectCell(int Col, int Row);
+
+    static constexpr int AddressCount = 4000;
+
+protected:
+    // A grid on a hidden tab has no size of its own yet: the scroll to the
+    // current row waits until it is shown.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void ScrollToCurrent();
+    void TextRow(int Row, int Line);
+    // The placed word whose row is Row; nullptr for text-only rows.
+    TMIXInstruction* WordOfRow(int Row) const;
+    bool HasBreakpoint(int Row) const;
+    void ApplyPending(int Row, std::uint8_t Bits);
+    // Each data column fits its widest text plus an "x" and 5 pixels, as the
+    // grid's AutoSizeColumns(false, 5) fits them, but cheaply: the address,
+    // assembly and source columns from the widths noted per row (a refresh
+    // that changed every row measures only those rows), the passes and
+    // cycles from their longest number, the widest in any usual font.
+    void AutoSize();
+    void MeasureRow(int Row);
+    // A count into column 5 or 6; its column widens when the number has more
+    // digits than any before, so no count is ever cut off.
+    void SetCount(int Col, int Row, std::int64_t Value);
+
+    TSortGrid* FGrid;
+    TMIXMachine& FMachine;
+    TMIXAssembler& FAssembler;
+    TMEditor* FEditor;
+    QFont FWindowFont;
+
+    int FCurrentRow = -1;
+    int FClickCol = 0;
+    int FClickRow = 0;
+    bool FGridLeftDown = false;
+    std::vector<std::uint8_t> FPendingRows;
+    std::array<int, AddressCount> FRowOfAddress;
+    std::vector<int> FAddressOfRow;
+    bool FScrollPending = false;
+    int FUpdateDepth = 0;
+    bool FSizePending = false;
+    // The widths of each row's texts in columns 2 to 4, in the font the row
+    // is drawn in; measured in these two fonts.
+    std::vector<std::array<int, 3>> FTextWidths;
+    QFont FMeasuredFont, FMeasuredWindowFont;
+    // The longest count the passes and cycles columns were fitted to.
+    std::array<qsizetype, 2> FCountChars{};
+};

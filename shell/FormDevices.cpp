@@ -1,0 +1,349 @@
+#include "shell/FormDevices.h"
+#include "model/MIXText.h"
+
+#include "app/FormSave.h"
+#include "art/Icons.h"
+#include "bridge/TextLineList.h"
+#include "controls/FileDialog.h"
+#include "devices/MIXDevice.h"
+#include "model/MIXExceptions.h"
+#include "model/MIXText.h"
+#include "shell/FormMemory.h"
+#include "shell/FormValueEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const PageNames[TfrmDevices::UnitCount] = {
+    "tabCardReader", "tabCardPunch", "tabLinePrinter", "tabTypewriter", "tabPaperTape"};
+const char* const MemoNames[TfrmDevices::UnitCount] = {
+    "edtCardReader", "edtCardPunch", "edtLineprinter", "edtTypewriter", "edtPaperTape"};
+const char* const Captions[TfrmDevices::UnitCount] = {
+    "Card Reader (16)", "Card Punch (17)", "Line Printer (18)", "Typewriter (19)", "Paper Tape (20)"};
+const QString FileFilter = QStringLiteral("Text Files (*.txt)|*.txt|MIX Files (*.mix)|*.mix|All Files (*.*)|*.*");
+
+// A device file beyond this is no deck a person loads into a tab; reading it
+// would only freeze the window.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+QString Shown(const QString& FileName) { return QDir::toNativeSeparators(FileName); }
+
+} // namespace
+
+TfrmDevices::TfrmDevices(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("frmDevices");
+    setWindowTitle("Devices");
+
+    PageCtrl = new QTabWidget(this);
+    PageCtrl->setObjectName("PageCtrl");
+    // The tab bar cannot wrap onto several rows: keep every caption whole and scroll instead.
+    PageCtrl->setUsesScrollButtons(true);
+    PageCtrl->setElideMode(Qt::ElideNone);
+    PageCtrl->tabBar()->setAttribute(Qt::WA_Hover);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPixelSize(13);
+    for (int i = 0; i < UnitCount; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(PageNames[i]);
+        auto* memo = new QPlainTextEdit(page);
+        memo->setObjectName(MemoNames[i]);
+        memo->setFont(courier);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(memo, &QWidget::customContextMenuRequested, this,
+            [this, memo](const QPoint& at) { ShowPopup(memo, memo->mapToGlobal(at)); });
+        connect(memo, &QPlainTextEdit::copyAvailable, this, &TfrmDevices::UpdateActions);
+        connect(memo, &QPlainTextEdit::undoAvailable, this, &TfrmDevices::UpdateActions);
+        connect(memo, &QPlainTextEdit::selectionChanged, this, &TfrmDevices::UpdateActions);
+        auto* fill = new QVBoxLayout(page);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(memo);
+        FMemos[i] = memo;
+        FLines[i] = std::make_unique<TTextLineList>(memo);
+        FTabImage[i] = i;
+        PageCtrl->addTab(page, VortikIcons::DeviceGlyph(i), Captions[i]);
+    }
+    PageCtrl->setCurrentIndex(0);
+    PageCtrl->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PageCtrl->tabBar(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { ShowPopup(PageCtrl->tabBar(), PageCtrl->tabBar()->mapToGlobal(at)); });
+    connect(PageCtrl, &QTabWidget::currentChanged, this, &TfrmDevices::UpdateActions);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmDevices::UpdateActions);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageCtrl);
+
+    actLoad = MakeAction(
+        "&Load From File...", QString(), QKeySequence("Ctrl+O"), VortikIcons::dgOpen, &TfrmDevices::actLoadExecute);
+    actSave = MakeAction(
+        "&Save To File...", QString(), QKeySequence("Ctrl+S"), VortikIcons::dgSave, &TfrmDevices::actSaveExecute);
+    actUndo = MakeAction("&Undo", QString(), QKeySequence("Ctrl+Z"), VortikIcons::dgUndo, &TfrmDevices::actUndoExecute);
+    actCut = MakeAction("Cu&t", "Cut", QKeySequence("Ctrl+X"), VortikIcons::dgCut, &TfrmDevices::actCutExecute);
+    actCopy = MakeAction("&Copy", "Copy", QKeySequence("Ctrl+C"), VortikIcons::dgCopy, &TfrmDevices::actCopyExecute);
+    actPaste =
+        MakeAction("&Paste", "Paste", QKeySequence("Ctrl+V"), VortikIcons::dgPaste, &TfrmDevices::actPasteExecute);
+    actSelectAll = MakeAction("Select &All", QString(), QKeySequence("Ctrl+A"), -1, &TfrmDevices::actSelectAllExecute);
+    actLoad->setObjectName("actLoad");
+    actSave->setObjectName("actSave");
+    actUndo->setObjectName("actUndo");
+    actCut->setObjectName("actCut");
+    actCopy->setObjectName("actCopy");
+    actPaste->setObjectName("actPaste");
+    actSelectAll->setObjectName("actSelectAll");
+
+    FPopupMenu = new QMenu(this);
+    FPopupMenu->setObjectName("PopupMenu");
+    FPopupMenu->addAction(actLoad);
+    FPopupMenu->addAction(actSave);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(actUndo);
+    FPopupMenu->addAction(actCut);
+    FPopupMenu->addAction(actCopy);
+    FPopupMenu->addAction(actPaste);
+    FPopupMenu->addSeparator();
+    FPopupMenu->addAction(actSelectAll);
+
+    FOpenDlg = new TFileDialog(fdOpen, this);
+    FOpenDlg->setObjectName("OpenDlg");
+    FOpenDlg->SetTitle("Load From File");
+    FOpenDlg->SetFilter(FileFilter);
+    FOpenDlg->SetDefaultExt("txt");
+    FSaveDlg = new TFileDialog(fdSave, this);
+    FSaveDlg->setObjectName("SaveDlg");
+    FSaveDlg->SetTitle("Save To File");
+    FSaveDlg->SetFilter(FileFilter);
+    FSaveDlg->SetDefaultExt("txt");
+
+    FFormSave = new TFormSave(this);
+    FFormSave->SetAutoSave(false);
+    FFormSave->SetRegKey("\\Software\\Corvane\\Vortik");
+    FFormSave->SetRegSection("DevicesForm");
+    FFormSave->SetDefaultLeft(60);
+    FFormSave->SetDefaultTop(60);
+    FFormSave->SetDefaultWidth(451);
+    FFormSave->SetDefaultHeight(211);
+    FFormSave->Loaded();
+    UpdateActions();
+}
+
+// The line lists go first: they may still write pending lines into their controls.
+TfrmDevices::~TfrmDevices()
+{
+    for (auto& lines : FLines)
+        lines.reset();
+}
+
+QAction* TfrmDevices::MakeAction(const QString& Caption, const QString& Hint, const QKeySequence& Shortcut, int Image,
+    void (TfrmDevices::*Execute)())
+{
+    auto* action = new QAction(Caption, this);
+    if (!Hint.isEmpty())
+        action->setToolTip(Hint);
+    action->setShortcut(Shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (Image >= 0)
+        action->setIcon(VortikIcons::DeviceGlyph(Image));
+    connect(action, &QAction::triggered, this, Execute);
+    addAction(action);
+    return action;
+}
+
+QPlainTextEdit* TfrmDevices::MemoForUnit(int Unit) const
+{
+    return Unit >= FirstUnit && Unit < FirstUnit + UnitCount ? FMemos[Unit - FirstUnit] : nullptr;
+}
+
+TMIXLineList& TfrmDevices::LinesForUnit(int Unit) const
+{
+    if (Unit < FirstUnit || Unit >= FirstUnit + UnitCount)
+        throw EMIXRTError(std::to_string(Unit) + " is not an implemented device");
+    return *FLines[Unit - FirstUnit];
+}
+
+void TfrmDevices::SetDevice(int Unit, TMIXDevice* Device)
+{
+    if (Unit < FirstUnit || Unit >= FirstUnit + UnitCount)
+        throw EMIXRTError(std::to_string(Unit) + " is not an implemented device");
+    FDevices[Unit - FirstUnit] = Device;
+}
+
+TMIXDevice* TfrmDevices::Device(int Unit) const
+{
+    return Unit >= FirstUnit && Unit < FirstUnit + UnitCount ? FDevices[Unit - FirstUnit] : nullptr;
+}
+
+QPlainTextEdit* TfrmDevices::ActiveMemo() const
+{
+    const int page = PageCtrl->currentIndex();
+    return page >= 0 && page < UnitCount ? FMemos[page] : nullptr;
+}
+
+void TfrmDevices::UpdateTabImages()
+{
+    for (int i = 0; i < UnitCount; ++i) {
+        const TMIXDevice* device = FDevices[i];
+        // A device without its medium cannot say it is ready: it shows as busy.
+        const bool ready = device && device->Data() && device->IsReady();
+        const int image = ready ? i : VortikIcons::dgBusy;
+        if (image != FTabImage[i]) {
+            FTabImage[i] = image;
+            PageCtrl->setTabIcon(i, VortikIcons::DeviceGlyph(image));
+        }
+    }
+}
+
+void TfrmDevices::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+void TfrmDevices::FormShow() { UpdateTabImages(); }
+
+bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error)
+{
+    const QFileInfo info(FileName);
+    if (info.isDir()) {
+        Error = "It is a folder, not a file.";
+        return false;
+    }
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Error = file.errorString();
+        return false;
+    }
+    if (file.size() > MaxFileSize) {
+        Error = QString("It holds %1 bytes; a device file may hold at most %2.").arg(file.size()).arg(MaxFileSize);
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Error = file.errorString();
+        return false;
+    }
+    if (const qsizetype at = data.indexOf('\0'); at >= 0) {
+        Error = QString("It is not a text file: byte %1 is a NUL character.").arg(at + 1);
+        return false;
+    }
+    std::vector<std::string> lines =
+        SplitTextLines(std::string_view(data.constData(), static_cast<size_t>(data.size())));
+    Lines.swap(lines);
+    return true;
+}
+
+bool TfrmDevices::WriteTextLines(const QString& FileName, const TMIXLineList& Lines, QString& Error)
+{
+    if (QFileInfo(FileName).isDir()) {
+        Error = "It is a folder, not a file.";
+        return false;
+    }
+    QByteArray data;
+    const int count = Lines.Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string line = Lines.Line(i);
+        data.append(line.data(), static_cast<qsizetype>(line.size()));
+        data.append("\r\n", 2);
+    }
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        Error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void TfrmDevices::actLoadExecute()
+{
+    QPlainTextEdit* memo = ActiveMemo();
+    if (!memo || !FOpenDlg->Execute(this))
+        return;
+    std::vector<std::string> lines;
+    QString error;
+    if (!ReadTextLines(FOpenDlg->FileName(), lines, error)) {
+        ShowErrorBox(QString("Cannot load \"%1\".\n%2").arg(Shown(FOpenDlg->FileName()), error));
+        return;
+    }
+    LinesForUnit(FirstUnit + PageCtrl->currentIndex()).Assign(lines);
+    UpdateActions();
+}
+
+void TfrmDevices::actSaveExecute()
+{
+    if (!ActiveMemo() || !FSaveDlg->Execute(this))
+        return;
+    QString error;
+    if (!WriteTextLines(FSaveDlg->FileName(), LinesForUnit(FirstUnit + PageCtrl->currentIndex()), error))
+        ShowErrorBox(QString("Cannot save \"%1\".\n%2").arg(Shown(FSaveDlg->FileName()), error));
+}
+
+void TfrmDevices::actUndoExecute()
+{
+    if (QPlainTextEdit* memo = ActiveMemo())
+        memo->undo();
+}
+
+void TfrmDevices::actCutExecute()
+{
+    if (QPlainTextEdit* memo = ActiveMemo())
+        memo->cut();
+}
+
+void TfrmDevices::actCopyExecute()
+{
+    if (QPlainTextEdit* memo = ActiveMemo())
+        memo->copy();
+}
+
+void TfrmDevices::actPasteExecute()
+{
+    if (QPlainTextEdit* memo = ActiveMemo())
+        memo->paste();
+}
+
+void TfrmDevices::actSelectAllExecute()
+{
+    if (QPlainTextEdit* memo = ActiveMemo())
+        memo->selectAll();
+}
+
+void TfrmDevices::UpdateActions()
+{
+    const QPlainTextEdit* memo = ActiveMemo();
+    const bool selection = memo && memo->textCursor().hasSelection();
+    actCut->setEnabled(selection && !memo->isReadOnly());
+    actCopy->setEnabled(selection);
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    actPaste->setEnabled(memo && !memo->isReadOnly() && clip && clip->hasText() && !clip->text().isEmpty());
+    actUndo->setEnabled(memo && memo->document()->isUndoAvailable());
+}
+
+void TfrmDevices::ShowPopup(QWidget*, const QPoint& At)
+{
+    UpdateActions();
+    FPopupMenu->popup(At);
+}
+
+bool TfrmDevices::StayOnTop() const { return windowFlags() & Qt::WindowStaysOnTopHint; }
+
+void TfrmDevices::SetStayOnTop(bool On) { SwitchStaysOnTop(this, On); }

@@ -1,0 +1,99 @@
+#pragma once
+// The devices window: one tab per device, each a text control whose lines are the device's
+// medium. The person types or loads what the input devices read and sees what the output
+// devices write; a tab shows the busy image while its device is busy.
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class TFileDialog;
+class TFormSave;
+class TMIXDevice;
+class TMIXLineList;
+class TTextLineList;
+
+class TfrmDevices : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int FirstUnit = 16;
+    static constexpr int UnitCount = 5;
+
+    explicit TfrmDevices(QWidget* Parent = nullptr);
+    ~TfrmDevices() override;
+
+    // The text control of unit 16..20; nullptr for any other unit.
+    QPlainTextEdit* MemoForUnit(int Unit) const;
+    // The medium of unit 16..20: the lines of its text control. Any other unit
+    // raises "{unit} is not an implemented device".
+    TMIXLineList& LinesForUnit(int Unit) const;
+    // The device shown in unit's tab; not owned (nullptr clears it).
+    void SetDevice(int Unit, TMIXDevice* Device);
+    TMIXDevice* Device(int Unit) const;
+    // The text control of the active tab.
+    QPlainTextEdit* ActiveMemo() const;
+    // Each tab shows its device's image while the device is ready, the busy image otherwise.
+    void UpdateTabImages();
+    // The image a tab shows: its own index 0..4, or 5 for busy.
+    int TabImage(int Page) const { return FTabImage[Page]; }
+
+    TFormSave* FormSave() const { return FFormSave; }
+    TFileDialog* OpenDlg() const { return FOpenDlg; }
+    TFileDialog* SaveDlg() const { return FSaveDlg; }
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    bool StayOnTop() const;
+    void SetStayOnTop(bool On);
+
+    // Reads an 8-bit text file as lines: LF, CR LF and a lone CR end a line, and
+    // a last line without an end still counts. False, with the reason in Error,
+    // when the file cannot be read or is no text file; Lines is then untouched.
+    static bool ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error);
+    // Writes the lines as 8-bit text, each ending in CR LF, through a temporary
+    // file that replaces FileName only when all is written. False, with the
+    // reason in Error, when that fails; the old file is then left as it was.
+    static bool WriteTextLines(const QString& FileName, const TMIXLineList& Lines, QString& Error);
+
+    // Handlers of the window's actions.
+    void FormShow();
+    void actLoadExecute();
+    void actSaveExecute();
+    void actUndoExecute();
+    void actCutExecute();
+    void actCopyExecute();
+    void actPasteExecute();
+    void actSelectAllExecute();
+    // The enabled state of the edit actions for the active tab and the clipboard.
+    void UpdateActions();
+
+    QAction* actLoad;
+    QAction* actSave;
+    QAction* actUndo;
+    QAction* actCut;
+    QAction* actCopy;
+    QAction* actPaste;
+    QAction* actSelectAll;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+
+private:
+    QAction* MakeAction(const QString& Caption, const QString& Hint, const QKeySequence& Shortcut, int Image,
+        void (TfrmDevices::*Execute)());
+    void ShowPopup(QWidget* Source, const QPoint& At);
+
+    QTabWidget* PageCtrl;
+    QPlainTextEdit* FMemos[UnitCount];
+    std::unique_ptr<TTextLineList> FLines[UnitCount];
+    TMIXDevice* FDevices[UnitCount] = {};
+    int FTabImage[UnitCount];
+    QMenu* FPopupMenu;
+    TFileDialog* FOpenDlg;
+    TFileDialog* FSaveDlg;
+    TFormSave* FFormSave;
+};

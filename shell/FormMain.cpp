@@ -1,0 +1,374 @@
+// TfrmMain: creation, layout, the first showing, settings and closing.
+#include "shell/FormMain.h"
+#include "app/Application.h"
+#include "app/FormSave.h"
+#include "app/RecentFiles.h"
+#include "art/Icons.h"
+#include "assembler/MIXAssembler.h"
+#include "controls/FileDialog.h"
+#include "controls/MEditor.h"
+#include "controls/ModalResult.h"
+#include "controls/SortGrid.h"
+#include "controls/WinSplit.h"
+#include "devices/MIXDevice.h"
+#include "machine/MIXMachine.h"
+#include "shell/FormCPU.h"
+#include "shell/FormDevices.h"
+#include "shell/FormMemory.h"
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+const QString RegKey = QStringLiteral("\\Software\\Corvane\\Vortik");
+const QString SourceFilter = QStringLiteral("MIX Files (*.mix)|*.mix|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+
+// A fixed-pitch font as the settings name it; a machine without that font
+// falls back to another fixed-pitch one.
+QFont FixedFont(const QString& Family)
+{
+    QFont font(Family);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Vortik"));
+    setWindowIcon(VortikIcons::AppIcon());
+    resize(598, 400);
+    CreateLayout();
+
+    // FormCreate: the machine, the assembler on the editor's lines, the
+    // listing state and the idle update.
+    FMachine = std::make_unique<TMIXMachine>();
+    FMachine->SetDialogs(&FDialogs);
+    FSuspender = std::make_unique<TChangeSuspender>(*FMachine);
+    FAssembler = std::make_unique<TMIXAssembler>(Editor->Lines());
+    FListing = new TDebugListing(Grid, *FMachine, *FAssembler, Editor, this);
+    FListing->SetWindowFont(font());
+    FListing->OnRefreshViews = [this] { RefreshViews(); };
+    FListing->OnGutterClick = [this] { ExecuteAction(actRunBreakpoint); };
+    FListing->OnShowEditor = [this] { PageCtrl->setCurrentWidget(tabEditor); };
+
+    CreateActions();
+    CreateMenus();
+    CreateToolbars();
+
+    OpenDlg = new TFileDialog(fdOpen, this);
+    OpenDlg->SetTitle(QStringLiteral("Open"));
+    SaveDlg = new TFileDialog(fdSave, this);
+    SaveDlg->SetTitle(QStringLiteral("Save As"));
+    for (TFileDialog* dialog : {OpenDlg, SaveDlg}) {
+        dialog->SetDefaultExt(QStringLiteral("mix"));
+        dialog->SetFilter(SourceFilter);
+    }
+    RecentFiles = new TRecentFiles(this);
+    RecentFiles->SetNumFiles(5);
+    RecentFiles->SetRegKey(RegKey);
+    RecentFiles->SetMenuItem(Reopen1);
+    RecentFiles->OnFileClick = [this](QObject*, const QString& FileName) { RecentFilesFileClick(FileName); };
+    RecentFiles->Loaded();
+    Editor->SetOpenDlg(OpenDlg);
+    Editor->SetSaveDlg(SaveDlg);
+    Editor->SetRecentFiles(RecentFiles);
+
+    if (TApplication* app = TApplication::Instance())
+        FIdleHook = app->AddIdleHook([this] {
+            UpdateActions();
+            UpdateStatusBar();
+        });
+
+    FormSave = new TFormSave(this);
+    FormSave->SetAutoSave(false);
+    FormSave->SetRegKey(RegKey);
+    FormSave->SetRegSection(QStringLiteral("MainForm"));
+    FormSave->SetDefaultLeft(192);
+    FormSave->SetDefaultTop(81);
+    FormSave->SetDefaultWidth(598);
+    FormSave->SetDefaultHeight(400);
+    FormSave->Loaded();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (TApplication* app = TApplication::Instance())
+        app->RemoveIdleHook(FIdleHook);
+    // The tool windows may outlive the machine: they must not reach it.
+    FMachine->Memory().OnCellChange = nullptr;
+    FMachine->CPU().LC().OnChange = nullptr;
+    FMachine->OnHalt = nullptr;
+    if (FCPU)
+        FCPU->SetCPU(nullptr);
+    if (FMemory) {
+        FMemory->OnMemoryChange = nullptr;
+        FMemory->AttachMemory(nullptr);
+        FMemory->AttachLocationCounter(nullptr);
+    }
+    if (FDevices)
+        for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
+            FDevices->SetDevice(unit, nullptr);
+}
+
+void TfrmMain::CreateLayout()
+{
+    pnlClient = new QWidget(this);
+    pnlClient->setObjectName(QStringLiteral("pnlClient"));
+    setCentralWidget(pnlClient);
+
+    PageCtrl = new QTabWidget(pnlClient);
+    PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
+    PageCtrl->setDocumentMode(false);
+    tabEditor = new QWidget;
+    tabEditor->setObjectName(QStringLiteral("tabEditor"));
+    tabDebugger = new QWidget;
+    tabDebugger->setObjectName(QStringLiteral("tabDebugger"));
+    PageCtrl->addTab(tabEditor, VortikIcons::MainGlyph(VortikIcons::mgEditorTab), QStringLiteral("Editor"));
+    PageCtrl->addTab(tabDebugger, VortikIcons::MainGlyph(VortikIcons::mgDebuggerTab), QStringLiteral("Debugger"));
+
+    Editor = new TMEditor(tabEditor);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    QFont editorFont = FixedFont(QStringLiteral("Courier New"));
+    editorFont.setPixelSize(13);
+    Editor->setFont(editorFont);
+    Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Editor->setTabChangesFocus(false);
+    Editor->SetCharCase(ecUpperCase);
+    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* editorBox = new QVBoxLayout(tabEditor);
+    editorBox->setContentsMargins(0, 0, 0, 0);
+    editorBox->addWidget(Editor);
+
+    Grid = new TSortGrid(tabDebugger);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* gridBox = new QVBoxLayout(tabDebugger);
+    gridBox->setContentsMargins(0, 0, 0, 0);
+    gridBox->addWidget(Grid);
+
+    WinSplit = new TWinSplit(pnlClient);
+    WinSplit->setObjectName(QStringLiteral("WinSplit"));
+    WinSplit->SetThickness(5);
+    pnlErrors = new QWidget(pnlClient);
+    pnlErrors->setObjectName(QStringLiteral("pnlErrors"));
+    pnlErrors->setFixedHeight(35);
+    lstErrors = new QListWidget(pnlErrors);
+    lstErrors->setObjectName(QStringLiteral("lstErrors"));
+    connect(lstErrors, &QListWidget::itemDoubleClicked, this, [this] { lstErrorsDblClick(); });
+    auto* errorBox = new QVBoxLayout(pnlErrors);
+    errorBox->setContentsMargins(0, 0, 0, 0);
+    errorBox->addWidget(lstErrors);
+
+    auto* client = new QVBoxLayout(pnlClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    client->addWidget(PageCtrl, 1);
+    client->addWidget(WinSplit);
+    client->addWidget(pnlErrors);
+    WinSplit->SetTargetControl(pnlErrors);
+    WinSplit->SetMinTargetSize(35);
+    WinSplit->hide();
+    pnlErrors->hide();
+
+    // Panels 0 and 1 centred, panel 2 left-aligned and taking what is left.
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setMinimumWidth(100);
+        StatusPanels[i]->setAlignment((i < 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+}
+
+void TfrmMain::SetViews(TfrmDevices* Devices, TfrmCPU* CPU, TfrmMemory* Memory)
+{
+    FDevices = Devices;
+    FCPU = CPU;
+    FMemory = Memory;
+}
+
+void TfrmMain::showEvent(QShowEvent* Event)
+{
+    QMainWindow::showEvent(Event);
+    if (!FShown) {
+        FShown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    ResetAll();
+    FMachine->OnHalt = [this](TMIXMachine& Sender) { MachineHalted(Sender); };
+    if (FCPU) {
+        FCPU->SetCPU(&FMachine->CPU());
+        FCPU->OnRefreshViews = [this] { RefreshViews(); };
+    }
+    if (FMemory) {
+        FMemory->OnMemoryChange = [this](void* Sender, int Address, std::uint8_t Kind) {
+            FListing->MemoryChanged(Sender, Address, Kind);
+        };
+        FMemory->OnRefreshViews = [this] { RefreshViews(); };
+        FMemory->AttachMemory(&FMachine->Memory());
+        FMemory->AttachLocationCounter(&FMachine->CPU().LC());
+    }
+    if (FDevices)
+        for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
+            FMachine->Device(unit).SetData(&FDevices->LinesForUnit(unit));
+            FDevices->SetDevice(unit, &FMachine->Device(unit));
+        }
+    PageCtrl->setCurrentWidget(tabEditor);
+    if (Editor->isEnabled() && Editor->isVisible())
+        Editor->setFocus();
+    Grid->AutoSizeColumns(false, 5);
+    LoadSettings();
+    if (FReloadLastFile && RecentFiles->Count() > 0)
+        Editor->OpenFile(RecentFiles->Files(0));
+}
+
+void TfrmMain::ResetAll()
+{
+    FMachine->Reset();
+    FAssembler->Reset();
+    FListing->ResetState();
+    lstErrors->clear();
+    FListing->BuildListing();
+}
+
+void TfrmMain::PrepareNewSource()
+{
+    ResetAll();
+    FMachine->Memory().ClearBreakpoints();
+    PageCtrl->setCurrentWidget(tabEditor);
+}
+
+void TfrmMain::ShowErrorPane(bool Show)
+{
+    if (Show) {
+        pnlErrors->show();
+        WinSplit->show();
+    } else {
+        WinSplit->hide();
+        pnlErrors->hide();
+    }
+}
+
+void TfrmMain::lstErrorsDblClick()
+{
+    const QListWidgetItem* item = lstErrors->currentItem();
+    if (!item)
+        return;
+    // "Error - (12): ..." names line 12; "(Global)" names none.
+    const QString text = item->text();
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    const qsizetype close = text.indexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return;
+    const QString number = text.mid(open + 1, close - open - 1);
+    bool ok = false;
+    const int n = number.toInt(&ok, 10);
+    if (!ok || number.trimmed() != number || n - 1 < 0 || n - 1 >= Editor->Lines().Count())
+        return;
+    PageCtrl->setCurrentWidget(tabEditor);
+    Editor->GoToLine(n - 1, true);
+    Editor->setFocus();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* Event)
+{
+    QMainWindow::resizeEvent(Event);
+    pnlClientResize();
+}
+
+void TfrmMain::pnlClientResize()
+{
+    // The error pane never pushes the tabs out; and the limit never goes
+    // below the pane's own minimum, however low the window.
+    WinSplit->SetMaxTargetSize(std::max(WinSplit->MinTargetSize(), pnlClient->height() - WinSplit->MinTargetSize()));
+}
+
+void TfrmMain::RecentFilesFileClick(const QString& FileName)
+{
+    if (Editor->OpenFile(FileName))
+        PrepareNewSource();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* Event)
+{
+    if (!FormCloseQuery()) {
+        Event->ignore();
+        return;
+    }
+    FormClose();
+    Event->accept();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    // A Run in progress ends first: its loop lives on this window.
+    if (FBreakDialog)
+        return false;
+    return Editor->QueryClose(false) == mrYes;
+}
+
+void TfrmMain::FormClose()
+{
+    SaveSettings();
+    FormSave->SavePlacement();
+    if (FCPU)
+        FCPU->FormSave()->SavePlacement();
+    if (FMemory)
+        FMemory->FormSave()->SavePlacement();
+    if (FDevices)
+        FDevices->FormSave()->SavePlacement();
+    for (QWidget* view : std::initializer_list<QWidget*>{FCPU, FMemory, FDevices})
+        if (view)
+            view->close();
+}
+
+void TfrmMain::LoadSettings()
+{
+    // The settings table's defaults; the settings store comes with the
+    // Options dialog.
+    FReloadLastFile = true;
+    FMachine->SetHaltCycles(1000);
+    SetViewsStayOnTop(true);
+    FMachine->SetConfirmNonASM(true);
+    FMachine->SetIncludeHLTTime(false);
+    FAutoResetDevices = true;
+    QFont font = FixedFont(QStringLiteral("Courier New"));
+    font.setPointSize(10);
+    ApplyEditorFont(font);
+}
+
+void TfrmMain::SaveSettings() { }
+
+void TfrmMain::ApplyEditorFont(const QFont& Font)
+{
+    Editor->setFont(Font);
+    Grid->setFont(Font);
+    Editor->setTabStopDistance(QFontMetricsF(Font).horizontalAdvance(QLatin1Char(' ')) * 12);
+    Editor->viewport()->update();
+}
+
+void TfrmMain::SetViewsStayOnTop(bool OnTop)
+{
+    if (!FMemory)
+        return;
+    FMemory->SetStayOnTop(OnTop);
+    const bool style = FMemory->StayOnTop();
+    if (FCPU)
+        FCPU->SetStayOnTop(style);
+    if (FDevices)
+        FDevices->SetStayOnTop(style);
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The main window: the source editor and the debugger listing on two tabs, the
+// error pane, every command of the IDE as an action reached from the menus,
+// pop-up menus and four toolbars, the status bar and the title. It owns the
+// one machine and the one assembler of the program and wires them to the CPU,
+// memory and devices windows when it is first shown.
+// One class in three sources: FormMain.cpp (creation, layout, first showing,
+// settings, closing), FormMainActions.cpp (actions, menus, toolbars, the idle
+// update) and FormMainRun.cpp (Assemble, Run, Step and the view refresh).
+#include "shell/ChangeSuspender.h"
+#include "shell/DebugListing.h"
+#include "shell/FormBreak.h"
+#include "shell/MachineDialogs.h"
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class TFileDialog;
+class TFormSave;
+class TMEditor;
+class TMIXAssembler;
+class TMIXMachine;
+class TRecentFiles;
+class TSortGrid;
+class TWinSplit;
+class TfrmCPU;
+class TfrmDevices;
+class TfrmMemory;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* Parent = nullptr);
+    ~TfrmMain() override;
+
+    // The three tool windows; created after this window and before it is
+    // first shown, which wires them to the machine. Not owned here.
+    void SetViews(TfrmDevices* Devices, TfrmCPU* CPU, TfrmMemory* Memory);
+    TfrmDevices* Devices() const { return FDevices; }
+    TfrmCPU* CPUView() const { return FCPU; }
+    TfrmMemory* MemoryView() const { return FMemory; }
+
+    TMIXMachine& Machine() const { return *FMachine; }
+    TMIXAssembler& Assembler() const { return *FAssembler; }
+    TDebugListing& Listing() const { return *FListing; }
+
+    bool ReloadLastFile() const { return FReloadLastFile; }
+    bool AutoResetDevices() const { return FAutoResetDevices; }
+    void SetAutoResetDevices(bool On) { FAutoResetDevices = On; }
+
+    // Brings the listing and the CPU, memory and devices windows up to date
+    // with the machine; during a Run, first tells them what changed.
+    void RefreshViews();
+    // The machine's OnHalt: the views show the halted program while the HLT
+    // dialog waits.
+    void MachineHalted(TMIXMachine& Sender);
+    // Machine and assembler reset, no current row, no messages, an empty listing.
+    void ResetAll();
+    // After New, Open or Reopen: everything reset, breakpoints dropped,
+    // the Editor tab active.
+    void PrepareNewSource();
+    void ShowErrorPane(bool Show);
+    // Run (Continuous) or Step. A Run executes until the machine stops, the
+    // Break button is pressed or an error escapes; the four windows are
+    // disabled meanwhile, and the views are refreshed once at the end.
+    void ExecuteMachine(bool Continuous);
+    void SetViewsEnabled(bool Enabled);
+    // The Break Execution dialog of the Run in progress; nullptr otherwise.
+    TfrmBreak* BreakDialog() const { return FBreakDialog; }
+    // Milliseconds between two rounds of message processing in a Run.
+    static constexpr int RunMessageIntervalMs = 10;
+
+    // The idle update: every action's enabled and ticked state, the title and
+    // the status bar.
+    void UpdateActions();
+    void UpdateStatusBar();
+    // Executes an action as its menu item would, with its enabled state
+    // brought up to date first.
+    void ExecuteAction(QAction* Action);
+
+    void LoadSettings();
+    void SaveSettings();
+    // The editor's and the listing's font; tab stops every 12 blanks.
+    void ApplyEditorFont(const QFont& Font);
+    void SetViewsStayOnTop(bool OnTop);
+
+    // Handlers.
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void lstErrorsDblClick();
+    void pnlClientResize();
+    void RecentFilesFileClick(const QString& FileName);
+    void actRunAssembleExecute();
+
+    // Components, named as in the window's resource.
+    QWidget* pnlClient;
+    QTabWidget* PageCtrl;
+    QWidget* tabEditor;
+    QWidget* tabDebugger;
+    TMEditor* Editor;
+    TSortGrid* Grid;
+    TWinSplit* WinSplit;
+    QWidget* pnlErrors;
+    QListWidget* lstErrors;
+    QLabel* StatusPanels[3];
+    QToolBar* toolFile;
+    QToolBar* toolEdit;
+    QToolBar* toolRun;
+    QToolBar* toolView;
+    QMenu* ToolbarMenu;
+    QMenu* EditorPopup;
+    QMenu* GridPopup;
+    QMenu* Reopen1;
+    TFormSave* FormSave;
+    TRecentFiles* RecentFiles;
+    TFileDialog* OpenDlg;
+    TFileDialog* SaveDlg;
+
+    QAction* actFileNew;
+    QAction* actFileOpen;
+    QAction* actFileSave;
+    QAction* actFileSaveAs;
+    QAction* actUndo;
+    QAction* actCut;
+    QAction* actCopy;
+    QAction* actPaste;
+    QAction* actSelectAll;
+    QAction* actRunAssemble;
+    QAction* actRunRun;
+    QAction* actRunStep;
+    QAction* actRunBreakpoint;
+    QAction* actRunClearBreakpoints;
+    QAction* actRunResetDeviceData;
+    QAction* actViewFile;
+    QAction* actViewEdit;
+    QAction* actViewRun;
+    QAction* actViewView;
+    QAction* actViewErrors;
+    QAction* actViewCPU;
+    QAction* actViewMemory;
+    QAction* actViewDevices;
+    QAction* actGridGotoInstrAddr;
+    QAction* actGotoSourceLine;
+    QAction* Exit1;
+    QAction* Options1;
+    QAction* About1;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    // The pop-up menu of the toolbar areas: the four toolbar toggles.
+    QMenu* createPopupMenu() override;
+
+private:
+    struct TActionRule {
+        QAction* Action;
+        std::function<void()> Update;
+    };
+
+    void CreateLayout();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolbars();
+    // An action of the action list. Its update rule, when given, runs on idle
+    // and again just before it executes, so a stale enabled state never lets
+    // a command run where it may not.
+    QAction* MakeAction(const char* Name, const QString& Caption, const QKeySequence& Shortcut, int Image,
+        const QString& Hint, const QString& Category, std::function<void()> Execute, std::function<void()> Update = {});
+    bool EditorTab() const;
+    bool DebuggerTab() const;
+    void RunLoop(TfrmBreak& Dialog);
+    static void ToggleWindow(QWidget* Window);
+
+    std::unique_ptr<TMIXMachine> FMachine;
+    std::unique_ptr<TMIXAssembler> FAssembler;
+    std::unique_ptr<TChangeSuspender> FSuspender;
+    TDebugListing* FListing = nullptr;
+    TMachineDialogs FDialogs;
+    QPointer<TfrmDevices> FDevices;
+    QPointer<TfrmCPU> FCPU;
+    QPointer<TfrmMemory> FMemory;
+    QPointer<TfrmBreak> FBreakDialog;
+    std::vector<TActionRule> FRules;
+    bool FReloadLastFile = false;
+    bool FAutoResetDevices = false;
+    bool FShown = false;
+    int FIdleHook = 0;
+};

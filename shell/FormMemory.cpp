@@ -1,0 +1,299 @@
+#include "shell/FormMemory.h"
+
+#include "app/FormSave.h"
+#include "art/Icons.h"
+#include "controls/NumEdit.h"
+#include "controls/SortGrid.h"
+#include "model/Globals.h"
+#include "model/MIXExceptions.h"
+#include "model/MIXIndex.h"
+#include "shell/FormValueEdit.h"
+#include "shell/WordRow.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+
+void SwitchStaysOnTop(QWidget* Window, bool On)
+{
+    if (bool(Window->windowFlags() & Qt::WindowStaysOnTopHint) == On)
+        return;
+    // Changing a window flag hides the window and may lose its place.
+    const bool shown = Window->isVisible();
+    const QRect place = Window->geometry();
+    Window->setWindowFlag(Qt::WindowStaysOnTopHint, On);
+    Window->setGeometry(place);
+    if (shown)
+        Window->show();
+}
+
+namespace {
+
+QToolButton* FlatButton(const QIcon& Icon, const QString& Hint, const char* Name, QWidget* Parent)
+{
+    auto* button = new QToolButton(Parent);
+    button->setObjectName(Name);
+    button->setAutoRaise(true);
+    button->setIcon(Icon);
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(25, 25);
+    button->setToolTip(Hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TfrmMemory::TfrmMemory(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName("frmMemory");
+    setWindowTitle("Memory");
+
+    auto* pnlTop = new QWidget(this);
+    pnlTop->setObjectName("pnlTop");
+    auto* Label1 = new QLabel("Find:", pnlTop);
+    edtAddr = new TNumEdit(pnlTop);
+    edtAddr->setObjectName("edtAddr");
+    edtAddr->SetMaxValue(3999);
+    edtAddr->SetMinValue(0);
+    edtAddr->SetAllowFloat(false);
+    edtAddr->SetAllowNegative(false);
+    edtAddr->setFixedWidth(std::max(45, edtAddr->fontMetrics().horizontalAdvance("39999") + 10));
+    edtAddr->OnKeyPress = [this](TNumEdit* e, QChar& Key) { edtAddrKeyPress(e, Key); };
+    Label1->setBuddy(edtAddr);
+    auto* Bevel1 = new QFrame(pnlTop);
+    Bevel1->setFrameShape(QFrame::VLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setFixedWidth(5);
+    btnEdit = FlatButton(VortikIcons::EditWordGlyph(), "Inspect/Edit", "btnEdit", pnlTop);
+    btnInfo = FlatButton(VortikIcons::CountsInfoGlyph(), "Counts/Info", "btnInfo", pnlTop);
+    connect(btnEdit, &QToolButton::clicked, this, &TfrmMemory::btnEditClick);
+    connect(btnInfo, &QToolButton::clicked, this, &TfrmMemory::btnInfoClick);
+
+    auto* top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(4, 3, 4, 3);
+    top->setSpacing(4);
+    top->addWidget(Label1);
+    top->addWidget(edtAddr);
+    top->addSpacing(2);
+    top->addWidget(Bevel1);
+    top->addWidget(btnEdit);
+    top->addWidget(btnInfo);
+    top->addStretch();
+    pnlTop->setMinimumHeight(37);
+    pnlTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    grdMemory = new TSortGrid(this);
+    grdMemory->setObjectName("grdMemory");
+    grdMemory->SetColCount(7);
+    grdMemory->SetRowCount(MIXMemorySize);
+    grdMemory->SetDefaultColWidth(24);
+    grdMemory->SetFixedRows(0);
+    grdMemory->SetFixedCols(1);
+    grdMemory->SetTopRow(0);
+    grdMemory->SelectCells(1, 0, 6, 0);
+    grdMemory->SetScrollBars(ssBoth);
+    grdMemory->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect | goThumbTracking);
+    grdMemory->SetAlignmentHorz(taCenter);
+    grdMemory->SetAlignmentVert(taMiddle);
+    grdMemory->SetClickSorting(false);
+    grdMemory->SetProportionalScrollBars(false);
+    grdMemory->OnDblClick = [this](TSortGrid*) { btnEditClick(); };
+    grdMemory->OnKeyPress = [this](TSortGrid* g, QChar& Key) { grdMemoryKeyPress(g, Key); };
+    grdMemory->OnGetCellFormat = [this](TSortGrid* g, int c, int r, TGridDrawState s, TFormatOptions& f) {
+        grdMemoryGetCellFormat(g, c, r, s, f);
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnlTop);
+    layout->addWidget(grdMemory, 1);
+    setTabOrder(edtAddr, grdMemory);
+    setFocusProxy(grdMemory);
+
+    FFormSave = new TFormSave(this);
+    FFormSave->SetAutoSave(false);
+    FFormSave->SetRegKey("\\Software\\Corvane\\Vortik");
+    FFormSave->SetRegSection("MemoryForm");
+    FFormSave->SetDefaultLeft(40);
+    FFormSave->SetDefaultTop(40);
+    FFormSave->SetDefaultWidth(216);
+    FFormSave->SetDefaultHeight(320);
+
+    FormCreate();
+    FFormSave->Loaded();
+}
+
+TfrmMemory::~TfrmMemory() = default;
+
+void TfrmMemory::FormCreate()
+{
+    for (int r = 0; r < MIXMemorySize; ++r)
+        grdMemory->SetCells(0, r, QString::number(r));
+    std::fill(std::begin(FChanged), std::end(FChanged), 0);
+    std::fill(std::begin(FShown), std::end(FShown), 0);
+    grdMemory->AutoSizeCol(0);
+    FLastLocation = 0;
+    FNotifyChanges = true;
+}
+
+void TfrmMemory::AttachMemory(TMIXMemory* Memory)
+{
+    if (FMemory && FMemory != Memory)
+        FMemory->OnCellChange = nullptr;
+    FMemory = Memory;
+    if (!FMemory)
+        return;
+    FMemory->OnCellChange = [this](TMIXMemory& m, int a, TMIXChangeKind k) { CellChange(m, a, k); };
+    for (int a = 0; a < MIXMemorySize; ++a) {
+        const TMIXWord& word = FMemory->Peek(a);
+        ShowWordInRow(grdMemory, 1, a, word);
+        // What the row shows now, so that the next redraw compares with it.
+        FShown[a] = word.Value();
+    }
+}
+
+void TfrmMemory::AttachLocationCounter(TMIXIndex* Word)
+{
+    if (FLocationCounter && FLocationCounter != Word)
+        FLocationCounter->OnChange = nullptr;
+    FLocationCounter = Word;
+    if (!FLocationCounter)
+        return;
+    FLocationCounter->OnChange = [this](TMIXWord& w) { LocationChange(w); };
+    // The counter's row is highlighted from now on; it is the one to clear when it moves.
+    FLastLocation = FLocationCounter->Value();
+    MarkRow(FLastLocation);
+}
+
+bool TfrmMemory::RowChanged(int Address) const
+{
+    return static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize) && FChanged[Address];
+}
+
+void TfrmMemory::RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
+{
+    if (Sender.Cell(Address).SourceLine() != -1)
+        OnMemoryChange(&Sender, Address, Kind);
+}
+
+void TfrmMemory::UpdateView()
+{
+    if (!FMemory)
+        return;
+    static const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
+    for (int a = 0; a < MIXMemorySize; ++a) {
+        if (!FChanged[a])
+            continue;
+        const TMIXWord& word = FMemory->Peek(a);
+        const int v = word.Value();
+        if (FShown[a] != 0 || v != 0) {
+            if (FShown[a] != v)
+                ShowWordInRow(grdMemory, 1, a, word);
+        } else {
+            // Only a zero can change its sign without changing its value.
+            grdMemory->SetCells(1, a, word.GetField(0, 0) > 0 ? plus : minus);
+        }
+        FShown[a] = v;
+        grdMemory->InvalidateRow(a); // the colours may have changed even when the text did not
+        FChanged[a] = 0;
+    }
+}
+
+void TfrmMemory::grdMemoryGetCellFormat(TSortGrid*, int Col, int Row, TGridDrawState State, TFormatOptions& Format)
+{
+    if ((State & gdSelected) || Col == 0 || !FMemory || !FLocationCounter)
+        return;
+    const TMIXMemoryCell& cell = FMemory->Cell(Row);
+    TMIXColor colour;
+    if (Row == FLocationCounter->Value())
+        colour = CurrentLocationColor;
+    else if (cell.Breakpoint())
+        colour = BreakpointColor;
+    else if (cell.LockedBy() != -1)
+        colour = LockedCellColor;
+    else
+        return;
+    Format.Brush = QBrush(ToQColor(colour));
+}
+
+void TfrmMemory::edtAddrKeyPress(TNumEdit* Sender, QChar& Key)
+{
+    if (Key != QLatin1Char('\r'))
+        return;
+    Sender->Validate();
+    const int a = Sender->IntValue();
+    const int visible =
+        (grdMemory->viewport()->height() - 1) / (grdMemory->DefaultRowHeight() + grdMemory->GridLineWidth());
+    const int remaining = grdMemory->RowCount() - a;
+    // Near the end the last page of memory fills the grid.
+    grdMemory->SetTopRow(visible > remaining ? a - (visible - remaining) : a);
+    grdMemory->SetRow(a);
+    Key = QChar();
+}
+
+void TfrmMemory::grdMemoryKeyPress(TSortGrid*, QChar& Key)
+{
+    if (Key != QLatin1Char('\r'))
+        return;
+    Key = QChar();
+    btnEditClick();
+}
+
+void TfrmMemory::btnEditClick()
+{
+    if (!btnEdit->isEnabled() || !FMemory)
+        return;
+    const int address = grdMemory->Row();
+    TMIXWord& word = FMemory->Peek(address);
+    const std::optional<TMIXWord> edited = EditWord(this, word, vtWord);
+    if (!edited)
+        return;
+    try {
+        word.Assign(*edited);
+    } catch (const EMIXRTError& e) {
+        // A cell a device holds keeps the new value but reports the change as
+        // an error; the views still show what memory now holds.
+        MarkRow(address);
+        RefreshViews();
+        ShowErrorBox(e);
+        return;
+    }
+    MarkRow(address);
+    RefreshViews();
+}
+
+QString TfrmMemory::InfoText(int LockedBy, int SourceLine, std::int64_t PassCount, bool Breakpoint)
+{
+    return QStringLiteral("Locked By: ") +
+        (LockedBy == -1 ? QStringLiteral("<Memory Not Locked>") : QString::number(LockedBy)) +
+        QStringLiteral("\r\n\r\nSource Line: ") +
+        (SourceLine == -1 ? QStringLiteral("<No Source Line>") : QString::number(SourceLine + 1)) +
+        QStringLiteral("\r\n\r\nPass Count: ") + QString::number(PassCount) + QStringLiteral("\r\n\r\nBreakpoint: ") +
+        (Breakpoint ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void TfrmMemory::btnInfoClick()
+{
+    if (!FMemory)
+        return;
+    const TMIXMemoryCell& cell = FMemory->Cell(grdMemory->Row());
+    QMessageBox::information(this, "Memory Information",
+        InfoText(cell.LockedBy(), cell.SourceLine(), cell.PassCount(), cell.Breakpoint()), QMessageBox::Ok);
+}
+
+void TfrmMemory::RefreshViews()
+{
+    if (OnRefreshViews)
+        OnRefreshViews();
+    else
+        UpdateView();
+}
+
+bool TfrmMemory::StayOnTop() const { return windowFlags() & Qt::WindowStaysOnTopHint; }

@@ -1,0 +1,88 @@
+#include "tests/support/helper_ide.h"
+#include "app/Application.h"
+#include "controls/MEditor.h"
+#include "controls/SortGrid.h"
+#include "shell/FormCPU.h"
+#include "shell/FormDevices.h"
+#include "shell/FormMain.h"
+#include "shell/FormMemory.h"
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+TIde::TIde()
+{
+    TApplication* app = TApplication::Instance();
+    app->SetTitle(QStringLiteral("Vortik"));
+    app->ErrorBox = [this](const QString&, const QString& Message) { Errors << Message; };
+    Main = new TfrmMain;
+    Devices = new TfrmDevices(Main);
+    CPU = new TfrmCPU(Main);
+    Memory = new TfrmMemory(Main);
+    Main->SetViews(Devices, CPU, Memory);
+    Main->show();
+    Main->activateWindow();
+    if (!QTest::qWaitForWindowActive(Main))
+        qWarning("the main window did not become active");
+    Idle();
+}
+
+TIde::~TIde()
+{
+    // Nothing may ask about unsaved text on the way out.
+    Main->Editor->SetModified(false);
+    delete Main;
+    TApplication::Instance()->ErrorBox = nullptr;
+}
+
+void TIde::Idle() const { TApplication::Instance()->DoIdle(); }
+
+void TIde::Key(int Key, Qt::KeyboardModifiers Modifiers) const
+{
+    // The window manager gives the main window back its activation when a
+    // dialog closes; the offscreen platform has none.
+    if (QApplication::activeWindow() != Main) {
+        Main->activateWindow();
+        if (!QTest::qWaitForWindowActive(Main))
+            qWarning("the main window did not become active again");
+    }
+    Idle();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Main;
+    QTest::keyClick(target, Qt::Key(Key), Modifiers);
+    Idle();
+}
+
+void TIde::Type(const QString& Text) const
+{
+    const QStringList lines = Text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(Main->Editor, Qt::Key_Return);
+        QTest::keyClicks(Main->Editor, lines[i]);
+    }
+    Idle();
+}
+
+void TIde::SetSource(const QString& Text) const
+{
+    Main->Editor->setPlainText(Text);
+    Idle();
+}
+
+bool TIde::Assemble(const QString& Text) const
+{
+    SetSource(Text);
+    Main->Editor->setFocus();
+    Key(Qt::Key_F6);
+    return Main->PageCtrl->currentWidget() == Main->tabDebugger;
+}
+
+TSortGrid* TIde::Grid() const { return Main->Grid; }
+
+QString TIde::Panel(int Index) const { return Main->StatusPanels[Index]->text(); }
+
+QPoint TIde::CellCentre(int Col, int Row) const { return Main->Grid->CellRect(Col, Row).center(); }
+
+void TIde::Run() const { Key(Qt::Key_F9); }
+
+void TIde::Step() const { Key(Qt::Key_F7); }
