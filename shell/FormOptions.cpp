@@ -3,9 +3,11 @@
 #include "controls/NumEdit.h"
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -193,6 +195,13 @@ void TfrmOptions::SetPanelFont(const QFont& Font)
 void TfrmOptions::showEvent(QShowEvent* Event)
 {
     FormShow();
+    // Centred on the desktop, that is on the screen of the window that opened it.
+    const QWidget* owner = parentWidget();
+    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
     QDialog::showEvent(Event);
 }
 

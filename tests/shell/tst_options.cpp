@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -104,6 +105,9 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.width() >= 196 && dlg.height() >= 247);
+        // Centred on the desktop, give or take the window frame.
+        const QPoint off = dlg.geometry().center() - dlg.screen()->availableGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
         QCOMPARE(dlg.minimumSize(), dlg.maximumSize()); // a dialog border: not resizable
         const QList<QWidget*> rows = {dlg.btnFont, dlg.Bevel1, dlg.chkReloadLastFile, dlg.chkStayOnTop,
             dlg.chkConfirmNonASM, dlg.chkAutoResetDevices, dlg.Bevel3, dlg.edtHaltCycles, dlg.chkIncludeHLTTime,
