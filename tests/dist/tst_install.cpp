@@ -77,9 +77,15 @@ private slots:
     void programsGoToBin()
     {
         QVERIFY(QFileInfo(FPrefix + QStringLiteral("/bin/vortik-run")).isExecutable());
-        // The IDE goes wherever the build has it.
-        if (QFileInfo::exists(BuildDir + QStringLiteral("/app/vortik")))
-            QVERIFY(QFileInfo(FPrefix + QStringLiteral("/bin/vortik")).isExecutable());
+        QVERIFY(QFileInfo(FPrefix + QStringLiteral("/bin/vortik")).isExecutable());
+        // The installed programs run from where they were put, with no build tree behind them.
+        for (const char* program : {"vortik", "vortik-run"}) {
+            QProcess p;
+            p.start(FPrefix + QStringLiteral("/bin/") + QLatin1String(program), {QStringLiteral("--help")});
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitCode(), 0);
+            QVERIFY(p.readAllStandardOutput().startsWith("Usage: " + QByteArray(program)));
+        }
     }
 
     void desktopEntryStartsTheInstalledProgramWithTheFile()
