@@ -203,6 +203,8 @@ void TfrmOptions::showEvent(QShowEvent* Event)
         move(r.topLeft());
     }
     QDialog::showEvent(Event);
+    // The focus starts where the tab order does, not on OK: Space must not answer the dialog.
+    btnFont->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmOptions::FormShow()

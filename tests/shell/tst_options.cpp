@@ -136,7 +136,8 @@ private slots:
         TfrmOptions dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        dlg.btnFont->setFocus();
+        // The focus starts where the tab order does.
+        QCOMPARE(QApplication::focusWidget(), dlg.btnFont);
         const QList<QWidget*> order = {dlg.btnFont, dlg.chkReloadLastFile, dlg.chkStayOnTop, dlg.chkConfirmNonASM,
             dlg.chkAutoResetDevices, dlg.edtHaltCycles, dlg.chkIncludeHLTTime, dlg.btnOK, dlg.btnCancel, dlg.btnFont};
         for (int i = 1; i < order.size(); ++i) {
