@@ -2,7 +2,9 @@
 #include "controls/ModalResult.h"
 #include "controls/NumEdit.h"
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -50,6 +54,44 @@ protected:
         }
     }
 };
+
+// What the font dialog starts from: the panel's font as the dialog can show it. The dialog lists the
+// fixed-pitch families by their real names and each family's own style names ("Book", not "Normal");
+// handed a family it does not list (Courier New on a machine without it) or a style name the family does
+// not have, it would select the first entry of its lists, an oblique font for a regular one, and OK would
+// give that back.
+QFont DialogPreset(const QFont& Font)
+{
+    QStringList fixed;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family))
+            fixed << family;
+    if (fixed.isEmpty())
+        return Font;
+    QString family = Font.family();
+    if (!fixed.contains(family)) {
+        const QString shown = QFontInfo(Font).family();
+        const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        family = fixed.contains(shown) ? shown : fixed.contains(system) ? system : fixed.first();
+    }
+    const int points = Font.pointSize() > 0 ? Font.pointSize() : QFontInfo(Font).pointSize();
+    // The family's style nearest to the font's: the same slant first, then the nearest weight.
+    QString style;
+    int best = std::numeric_limits<int>::max();
+    for (const QString& s : QFontDatabase::styles(family)) {
+        const QFont candidate = QFontDatabase::font(family, s, points);
+        const int distance =
+            std::abs(candidate.weight() - Font.weight()) + (candidate.italic() != Font.italic() ? 10000 : 0);
+        if (distance < best) {
+            best = distance;
+            style = s;
+        }
+    }
+    QFont preset = QFontDatabase::font(family, style, points);
+    preset.setUnderline(Font.underline());
+    preset.setStrikeOut(Font.strikeOut());
+    return preset;
+}
 
 QFrame* TopLineBevel(QWidget* Parent)
 {
@@ -215,7 +257,7 @@ void TfrmOptions::FormShow()
 
 void TfrmOptions::btnFontClick()
 {
-    FontDlg->setCurrentFont(pnlFont->font());
+    FontDlg->setCurrentFont(DialogPreset(pnlFont->font()));
     if (FontDlg->exec() != QDialog::Accepted)
         return;
     QFont chosen = FontDlg->selectedFont();

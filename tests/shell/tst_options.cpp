@@ -261,6 +261,43 @@ private slots:
         QCOMPARE(dlg.PanelFont().styleHint(), QFont::TypeWriter);
     }
 
+    // OK on the font dialog without touching it gives the font back as it was: same size, no slant or
+    // weight that was not there, and a fixed-pitch stand-in for a family the machine lacks.
+    void untouchedPickKeepsTheFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("regular") << "DejaVu Sans Mono" << 10 << false << false;
+        QTest::newRow("bold") << "DejaVu Sans Mono" << 12 << true << false;
+        QTest::newRow("bold italic") << "DejaVu Sans Mono" << 9 << true << true;
+        QTest::newRow("a family the machine lacks") << "Courier New" << 10 << false << false;
+    }
+    void untouchedPickKeepsTheFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFont font(family, points);
+        font.setStyleHint(QFont::TypeWriter);
+        font.setBold(bold);
+        font.setItalic(italic);
+        TfrmOptions dlg;
+        dlg.SetPanelFont(font);
+        dlg.show();
+        WhenFontDialogShows([](QFontDialog* fd) { ClickFontDialog(fd, QDialogButtonBox::Ok); });
+        dlg.btnFontClick();
+        const QFont picked = dlg.PanelFont();
+        QCOMPARE(picked.pointSize(), points);
+        QCOMPARE(picked.bold(), bold);
+        QCOMPARE(picked.italic(), italic);
+        if (family != QLatin1String("Courier New"))
+            QCOMPARE(picked.family(), family);
+        QVERIFY2(QFontDatabase::isFixedPitch(picked.family()), qPrintable(picked.family()));
+    }
+
     void cancellingThePickLeavesThePanel()
     {
         TfrmOptions dlg;
