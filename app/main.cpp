@@ -1,29 +1,26 @@
-// Vortik's entry point: the application object with its title, then the main
-// window and the three tool windows in that order, then the message loop.
+// Vortik's entry point: the command line, then the IDE in its start-up order (shell/StartUp).
 #include "app/Application.h"
-#include "shell/FormCPU.h"
-#include "shell/FormDevices.h"
-#include "shell/FormMain.h"
-#include "shell/FormMemory.h"
-#include "shell/WordRow.h"
-#include <memory>
+#include "app/CommandLine.h"
+#include "shell/StartUp.h"
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    // The program takes no arguments; Qt's own options still work.
+    // Help and version are answered before the windowing system is reached: they need no display.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine early = ParseCommandLine(raw);
+    if (early.Action == TCommandLine::caHelp || early.Action == TCommandLine::caVersion) {
+        std::fputs(qPrintable(early.Action == TCommandLine::caHelp ? UsageText() : VersionText()), stdout);
+        return 0;
+    }
+    // The application object takes Qt's own options (-platform, -style, ...) out of the arguments.
     TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Vortik"));
-    TApplication::setApplicationName(QStringLiteral("Vortik"));
-    TApplication::setOrganizationName(QStringLiteral("Corvane"));
-    ChooseHighlightColors();
-
-    // The main window comes first and owns the tool windows; all four exist
-    // before it is first shown, which wires the machine to them.
-    auto frmMain = std::make_unique<TfrmMain>();
-    auto* frmDevices = new TfrmDevices(frmMain.get());
-    auto* frmCPU = new TfrmCPU(frmMain.get());
-    auto* frmMemory = new TfrmMemory(frmMain.get());
-    frmMain->SetViews(frmDevices, frmCPU, frmMemory);
-    frmMain->show();
-    return app.exec();
+    const TCommandLine line = ParseCommandLine(TApplication::arguments().mid(1));
+    if (line.Action == TCommandLine::caUsageError) {
+        std::fprintf(stderr, "vortik: %s (see --help)\n", qPrintable(line.Error));
+        return UsageErrorExit;
+    }
+    return RunIde(app, line.FileName);
 }

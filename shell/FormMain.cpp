@@ -233,8 +233,7 @@ void TfrmMain::FormShow()
         Editor->setFocus();
     Grid->AutoSizeColumns(false, 5);
     LoadSettings();
-    if (FReloadLastFile && RecentFiles->Count() > 0)
-        Editor->OpenFile(RecentFiles->Files(0));
+    ReopenAtStart();
 }
 
 void TfrmMain::ResetAll()
@@ -335,41 +334,4 @@ void TfrmMain::FormClose()
     for (QWidget* view : std::initializer_list<QWidget*>{FCPU, FMemory, FDevices})
         if (view)
             view->close();
-}
-
-void TfrmMain::LoadSettings()
-{
-    // The settings table's defaults; the settings store comes with the
-    // Options dialog.
-    FReloadLastFile = true;
-    FMachine->SetHaltCycles(1000);
-    SetViewsStayOnTop(true);
-    FMachine->SetConfirmNonASM(true);
-    FMachine->SetIncludeHLTTime(false);
-    FAutoResetDevices = true;
-    QFont font = FixedFont(QStringLiteral("Courier New"));
-    font.setPointSize(10);
-    ApplyEditorFont(font);
-}
-
-void TfrmMain::SaveSettings() { }
-
-void TfrmMain::ApplyEditorFont(const QFont& Font)
-{
-    Editor->setFont(Font);
-    Grid->setFont(Font);
-    Editor->setTabStopDistance(QFontMetricsF(Font).horizontalAdvance(QLatin1Char(' ')) * 12);
-    Editor->viewport()->update();
-}
-
-void TfrmMain::SetViewsStayOnTop(bool OnTop)
-{
-    if (!FMemory)
-        return;
-    FMemory->SetStayOnTop(OnTop);
-    const bool style = FMemory->StayOnTop();
-    if (FCPU)
-        FCPU->SetStayOnTop(style);
-    if (FDevices)
-        FDevices->SetStayOnTop(style);
 }

@@ -34,6 +34,7 @@ class TWinSplit;
 class TfrmCPU;
 class TfrmDevices;
 class TfrmMemory;
+class TSettingsStore;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -99,11 +100,27 @@ public:
     bool ShowCycleBars() const;
     void SetShowCycleBars(bool On);
 
+    // The persisted settings (FormMainSettings.cpp): read once when the
+    // window is first shown, written once when it closes.
     void LoadSettings();
     void SaveSettings();
+    // One toolbar's layout: docked in the top or bottom bar at its place, or
+    // floating at its screen rectangle.
+    void LoadToolbar(QToolBar* Toolbar, TSettingsStore& Store);
+    void SaveToolbar(QToolBar* Toolbar, TSettingsStore& Store);
     // The editor's and the listing's font; tab stops every 12 blanks.
     void ApplyEditorFont(const QFont& Font);
+    // The memory window takes the style, the CPU and devices windows follow it.
     void SetViewsStayOnTop(bool OnTop);
+    // A file to open when the window is first shown, as Reopen would, in
+    // place of the most recent file (`vortik FILE`).
+    void SetStartupFile(const QString& FileName) { FStartupFile = FileName; }
+    QString StartupFile() const { return FStartupFile; }
+    // The last step of the first showing: the start-up file, or the most
+    // recent file when ReloadLastFile is on.
+    void ReopenAtStart();
+    void Options1Click();
+    void About1Click();
 
     // Handlers.
     void FormShow();
@@ -198,6 +215,10 @@ private:
     bool DebuggerTab() const;
     void RunLoop(TfrmBreak& Dialog);
     static void ToggleWindow(QWidget* Window);
+    // Toolbar layout (FormMainSettings.cpp).
+    QRect DockedBounds(QToolBar* Toolbar) const;
+    void DockToolbar(QToolBar* Toolbar, Qt::ToolBarArea Area, QPoint Place);
+    void FloatToolbar(QToolBar* Toolbar, const QRect& Rect);
 
     std::unique_ptr<TMIXMachine> FMachine;
     std::unique_ptr<TMIXAssembler> FAssembler;
@@ -212,5 +233,6 @@ private:
     bool FReloadLastFile = false;
     bool FAutoResetDevices = false;
     bool FShown = false;
+    QString FStartupFile;
     int FIdleHook = 0;
 };

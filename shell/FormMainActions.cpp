@@ -165,11 +165,12 @@ void TfrmMain::CreateActions()
     Exit1->setObjectName(QStringLiteral("Exit1"));
     Exit1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(Exit1, &QAction::triggered, this, &QWidget::close);
-    // The Options dialog and the About box come with the persisted settings.
     Options1 = new QAction(QStringLiteral("&Options..."), this);
     Options1->setObjectName(QStringLiteral("Options1"));
+    connect(Options1, &QAction::triggered, this, &TfrmMain::Options1Click);
     About1 = new QAction(QStringLiteral("&About Vortik..."), this);
     About1->setObjectName(QStringLiteral("About1"));
+    connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
 }
 
 void TfrmMain::CreateMenus()

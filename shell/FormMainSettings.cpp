@@ -1,0 +1,312 @@
+// TfrmMain: the persisted settings, the layout of the four toolbars, the editor font, the Options dialog
+// and the About box.
+#include "app/FormSave.h"
+#include "app/RecentFiles.h"
+#include "app/Settings.h"
+#include "controls/MEditor.h"
+#include "controls/ModalResult.h"
+#include "controls/NumEdit.h"
+#include "controls/SortGrid.h"
+#include "machine/MIXMachine.h"
+#include "shell/FormCPU.h"
+#include "shell/FormDevices.h"
+#include "shell/FormMain.h"
+#include "shell/FormMemory.h"
+#include "shell/FormOptions.h"
+#include "shell/FormSplash.h"
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QToolBar>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString KeyItself; // the section of the values that sit in the key itself
+const QString ViewSection = QStringLiteral("View");
+const QString FontSection = QStringLiteral("Font");
+const QString TopBar = QStringLiteral("ctrlBarTop");
+const QString BottomBar = QStringLiteral("ctrlBarBottom");
+
+const QString DefaultFontName = QStringLiteral("Courier New");
+constexpr int DefaultFontSize = 10;
+constexpr int DefaultHaltCycles = 1000;
+// A hand-edited value outside these ranges is a mistake, not a wish: the Halt cycles as the Options
+// dialog admits them, a font size a person can still work with.
+constexpr int MaxHaltCycles = 100000;
+constexpr int MaxFontSize = 200;
+
+// Where the load put each docked toolbar while the four are loaded one by one.
+const char* const LoadedPlace = "vortikLoadedPlace";
+
+QString BarName(Qt::ToolBarArea Area) { return Area == Qt::BottomToolBarArea ? BottomBar : TopBar; }
+
+// The toolbar area of a control bar's name; NoToolBarArea when no bar has that name.
+Qt::ToolBarArea BarArea(const QString& Name)
+{
+    if (Name == TopBar)
+        return Qt::TopToolBarArea;
+    if (Name == BottomBar)
+        return Qt::BottomToolBarArea;
+    return Qt::NoToolBarArea;
+}
+
+bool OnSomeScreen(const QRect& Rect)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(
+        screens.begin(), screens.end(), [&Rect](const QScreen* s) { return s->geometry().intersects(Rect); });
+}
+
+} // namespace
+
+void TfrmMain::LoadSettings()
+{
+    TSettingsStore store(FormSave->RegKey());
+    const struct {
+        const char* Name;
+        QAction* Toggle;
+        QWidget* Window;
+    } views[] = {{"CPU", actViewCPU, FCPU}, {"Memory", actViewMemory, FMemory}, {"Devices", actViewDevices, FDevices}};
+    // The windows are hidden now, so each toggle shows its window.
+    for (const auto& v : views)
+        if (store.ReadBool(ViewSection, QLatin1String(v.Name), false) && v.Window && v.Window->isHidden())
+            ExecuteAction(v.Toggle);
+    FReloadLastFile = store.ReadBool(KeyItself, QStringLiteral("ReloadLastFile"), true);
+    int haltCycles = store.ReadInteger(KeyItself, QStringLiteral("HaltCycles"), DefaultHaltCycles);
+    if (haltCycles < 0 || haltCycles > MaxHaltCycles)
+        haltCycles = DefaultHaltCycles;
+    FMachine->SetHaltCycles(haltCycles);
+    SetViewsStayOnTop(store.ReadBool(KeyItself, QStringLiteral("ViewsStayOnTop"), true));
+    FMachine->SetConfirmNonASM(store.ReadBool(KeyItself, QStringLiteral("ConfirmNonASM"), true));
+    FMachine->SetIncludeHLTTime(store.ReadBool(KeyItself, QStringLiteral("IncludeHLTTime"), false));
+    FAutoResetDevices = store.ReadBool(KeyItself, QStringLiteral("AutoResetDevices"), true);
+    SetShowCycleBars(store.ReadBool(KeyItself, QStringLiteral("ShowCycleBars"), false));
+
+    // The editor's font has no style yet: the store can only add bold and italic.
+    QFont font = Editor->font();
+    QString name = store.ReadString(FontSection, QStringLiteral("Name"), DefaultFontName).trimmed();
+    if (name.isEmpty())
+        name = DefaultFontName;
+    font.setFamily(name);
+    int size = store.ReadInteger(FontSection, QStringLiteral("Size"), DefaultFontSize);
+    if (size < 1 || size > MaxFontSize)
+        size = DefaultFontSize;
+    font.setPointSize(size);
+    if (store.ReadBool(FontSection, QStringLiteral("Bold"), false))
+        font.setBold(true);
+    if (store.ReadBool(FontSection, QStringLiteral("Italic"), false))
+        font.setItalic(true);
+    // A machine without the named font shows another fixed-pitch one.
+    font.setStyleHint(QFont::TypeWriter);
+    ApplyEditorFont(font);
+
+    for (QToolBar* bar : {toolView, toolRun, toolEdit, toolFile})
+        LoadToolbar(bar, store);
+    for (QToolBar* bar : {toolView, toolRun, toolEdit, toolFile})
+        bar->setProperty(LoadedPlace, QVariant());
+}
+
+void TfrmMain::SaveSettings()
+{
+    TSettingsStore store(FormSave->RegKey());
+    const std::pair<const char*, QWidget*> views[] = {{"CPU", FCPU}, {"Memory", FMemory}, {"Devices", FDevices}};
+    for (const auto& [name, window] : views)
+        store.WriteBool(ViewSection, QLatin1String(name), window && window->isVisible());
+    store.WriteBool(KeyItself, QStringLiteral("ReloadLastFile"), FReloadLastFile);
+    store.WriteInteger(KeyItself, QStringLiteral("HaltCycles"), FMachine->HaltCycles());
+    store.WriteBool(KeyItself, QStringLiteral("ViewsStayOnTop"), FMemory ? FMemory->StayOnTop() : true);
+    store.WriteBool(KeyItself, QStringLiteral("ConfirmNonASM"), FMachine->ConfirmNonASM());
+    store.WriteBool(KeyItself, QStringLiteral("IncludeHLTTime"), FMachine->IncludeHLTTime());
+    store.WriteBool(KeyItself, QStringLiteral("AutoResetDevices"), FAutoResetDevices);
+    store.WriteBool(KeyItself, QStringLiteral("ShowCycleBars"), ShowCycleBars());
+    const QFont font = Editor->font();
+    store.WriteString(FontSection, QStringLiteral("Name"), font.family());
+    // A font given in pixels (the editor's first one) is stored in the points it comes to.
+    store.WriteInteger(
+        FontSection, QStringLiteral("Size"), font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize());
+    store.WriteBool(FontSection, QStringLiteral("Bold"), font.bold());
+    store.WriteBool(FontSection, QStringLiteral("Italic"), font.italic());
+    for (QToolBar* bar : {toolFile, toolEdit, toolRun, toolView})
+        SaveToolbar(bar, store);
+}
+
+QRect TfrmMain::DockedBounds(QToolBar* Toolbar) const
+{
+    // A control bar's rectangle starts below the menu bar (top) or below the client area (bottom).
+    int origin = 0;
+    if (toolBarArea(Toolbar) == Qt::BottomToolBarArea)
+        origin = centralWidget()->geometry().bottom() + 1;
+    else if (menuWidget() && !menuWidget()->isHidden())
+        origin = menuWidget()->geometry().bottom() + 1;
+    return Toolbar->geometry().translated(0, -origin);
+}
+
+void TfrmMain::SaveToolbar(QToolBar* Toolbar, TSettingsStore& Store)
+{
+    const QString section = Toolbar->objectName();
+    const bool floating = Toolbar->isFloating();
+    Store.WriteBool(section, QStringLiteral("Floating"), floating);
+    QRect bounds = Toolbar->geometry(); // floating: the frameless window's rectangle on the screen
+    if (!floating) {
+        Store.WriteString(section, QStringLiteral("DockCtrl"), BarName(toolBarArea(Toolbar)));
+        bounds = DockedBounds(Toolbar);
+    }
+    Store.WriteInteger(section, QStringLiteral("Left"), bounds.left());
+    Store.WriteInteger(section, QStringLiteral("Top"), bounds.top());
+    Store.WriteInteger(section, QStringLiteral("Width"), bounds.width());
+    Store.WriteInteger(section, QStringLiteral("Height"), bounds.height());
+    // A toolbar the person hid stays hidden after a restart.
+    Store.WriteBool(section, QStringLiteral("Visible"), !Toolbar->isHidden());
+}
+
+void TfrmMain::LoadToolbar(QToolBar* Toolbar, TSettingsStore& Store)
+{
+    const QString section = Toolbar->objectName();
+    const QRect present = Toolbar->isFloating() ? Toolbar->geometry() : DockedBounds(Toolbar);
+    QRect bounds(Store.ReadInteger(section, QStringLiteral("Left"), present.left()),
+        Store.ReadInteger(section, QStringLiteral("Top"), present.top()),
+        Store.ReadInteger(section, QStringLiteral("Width"), present.width()),
+        Store.ReadInteger(section, QStringLiteral("Height"), present.height()));
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        bounds.setSize(Toolbar->sizeHint());
+    const bool visible = Store.ReadBool(section, QStringLiteral("Visible"), !Toolbar->isHidden());
+    if (Store.ReadBool(section, QStringLiteral("Floating"), false)) {
+        // A monitor that was unplugged would leave the toolbar out of reach: it docks in the top bar.
+        if (OnSomeScreen(bounds))
+            FloatToolbar(Toolbar, bounds);
+        else
+            DockToolbar(Toolbar, Qt::TopToolBarArea, QPoint(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    } else {
+        const QString dock = Store.ReadString(
+            section, QStringLiteral("DockCtrl"), Toolbar->isFloating() ? QString() : BarName(toolBarArea(Toolbar)));
+        const Qt::ToolBarArea area = BarArea(dock);
+        // A bar of another name leaves the toolbar where it is.
+        if (area != Qt::NoToolBarArea)
+            DockToolbar(Toolbar, area, bounds.topLeft());
+    }
+    Toolbar->setVisible(visible);
+}
+
+void TfrmMain::FloatToolbar(QToolBar* Toolbar, const QRect& Rect)
+{
+    // The very window a drag off the bar makes: the toolbar stays in the window's toolbar layout, which
+    // leaves out toolbars that are windows, and can be dragged back onto a bar.
+    if (!Toolbar->isFloating())
+        Toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    Toolbar->setGeometry(Rect);
+    Toolbar->show();
+}
+
+void TfrmMain::DockToolbar(QToolBar* Toolbar, Qt::ToolBarArea Area, QPoint Place)
+{
+    // A Qt toolbar area holds rows of toolbars packed from the left: lay the area out again with the
+    // toolbars sorted into rows by their tops and along each row by their lefts.
+    struct TPlaced {
+        QToolBar* Bar;
+        QPoint Place;
+        bool Hidden;
+    };
+    std::vector<TPlaced> placed;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (bar != Toolbar && (bar->isFloating() || toolBarArea(bar) != Area))
+            continue;
+        const QVariant loaded = bar->property(LoadedPlace);
+        const QPoint place = bar == Toolbar ? Place : loaded.isValid() ? loaded.toPoint() : DockedBounds(bar).topLeft();
+        placed.push_back({bar, place, bar->isHidden()});
+    }
+    Toolbar->setProperty(LoadedPlace, Place);
+    std::stable_sort(placed.begin(), placed.end(), [](const TPlaced& a, const TPlaced& b) {
+        return a.Place.y() != b.Place.y() ? a.Place.y() < b.Place.y() : a.Place.x() < b.Place.x();
+    });
+    // Tops that differ by less than half a toolbar's height are one row.
+    const int sameRow = std::max(4, Toolbar->sizeHint().height() / 2);
+    std::vector<std::vector<TPlaced>> rows;
+    for (const TPlaced& p : placed) {
+        if (rows.empty() || p.Place.y() - rows.back().front().Place.y() >= sameRow)
+            rows.emplace_back();
+        rows.back().push_back(p);
+    }
+    for (const TPlaced& p : placed)
+        removeToolBar(p.Bar);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::stable_sort(rows[r].begin(), rows[r].end(),
+            [](const TPlaced& a, const TPlaced& b) { return a.Place.x() < b.Place.x(); });
+        if (r > 0)
+            addToolBarBreak(Area);
+        for (const TPlaced& p : rows[r]) {
+            addToolBar(Area, p.Bar);
+            p.Bar->setVisible(!p.Hidden);
+        }
+    }
+}
+
+void TfrmMain::ApplyEditorFont(const QFont& Font)
+{
+    Editor->setFont(Font);
+    Grid->setFont(Font);
+    // One tab stop every 12 blanks, measured in the font itself.
+    Editor->setTabStopDistance(QFontMetricsF(Font).horizontalAdvance(QLatin1Char(' ')) * 12);
+    Editor->viewport()->update();
+}
+
+void TfrmMain::SetViewsStayOnTop(bool OnTop)
+{
+    if (!FMemory)
+        return;
+    FMemory->SetStayOnTop(OnTop);
+    const bool style = FMemory->StayOnTop();
+    if (FCPU)
+        FCPU->SetStayOnTop(style);
+    if (FDevices)
+        FDevices->SetStayOnTop(style);
+}
+
+void TfrmMain::ReopenAtStart()
+{
+    if (FStartupFile.isEmpty()) {
+        if (FReloadLastFile && RecentFiles->Count() > 0)
+            Editor->OpenFile(RecentFiles->Files(0));
+        return;
+    }
+    const QFileInfo file(FStartupFile);
+    // The editor opens a missing file silently; asked for by name, it must say why the editor is empty.
+    if (!file.exists()) {
+        QMessageBox::critical(this, QStringLiteral("Error"),
+            QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(file.fileName(), QStringLiteral("No such file.")));
+        return;
+    }
+    RecentFilesFileClick(file.absoluteFilePath());
+}
+
+void TfrmMain::Options1Click()
+{
+    TfrmOptions dlg(this);
+    dlg.SetPanelFont(Editor->font());
+    dlg.chkReloadLastFile->setChecked(FReloadLastFile);
+    dlg.edtHaltCycles->SetIntValue(FMachine->HaltCycles());
+    dlg.chkStayOnTop->setChecked(FMemory ? FMemory->StayOnTop() : true);
+    dlg.chkConfirmNonASM->setChecked(FMachine->ConfirmNonASM());
+    dlg.chkIncludeHLTTime->setChecked(FMachine->IncludeHLTTime());
+    dlg.chkAutoResetDevices->setChecked(FAutoResetDevices);
+    if (dlg.exec() != mrOk)
+        return;
+    ApplyEditorFont(dlg.PanelFont());
+    FReloadLastFile = dlg.chkReloadLastFile->isChecked();
+    FMachine->SetHaltCycles(dlg.edtHaltCycles->IntValue());
+    SetViewsStayOnTop(dlg.chkStayOnTop->isChecked());
+    FMachine->SetConfirmNonASM(dlg.chkConfirmNonASM->isChecked());
+    FMachine->SetIncludeHLTTime(dlg.chkIncludeHLTTime->isChecked());
+    FAutoResetDevices = dlg.chkAutoResetDevices->isChecked();
+}
+
+void TfrmMain::About1Click()
+{
+    TfrmSplash about(this);
+    about.ExecuteAbout();
+}

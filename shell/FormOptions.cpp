@@ -1,0 +1,287 @@
+#include "shell/FormOptions.h"
+#include "controls/ModalResult.h"
+#include "controls/NumEdit.h"
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+// A check box with its caption on the left: the caption starts at the left edge and the box sits at the
+// right edge, so that the boxes of a column of options line up. A click anywhere on it toggles it.
+class TLeftCaptionCheckBox : public QCheckBox {
+public:
+    TLeftCaptionCheckBox(const QString& Caption, QWidget* Parent) : QCheckBox(Caption, Parent) { }
+
+protected:
+    bool hitButton(const QPoint& Pos) const override { return rect().contains(Pos); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        // Laid out right to left, the style puts the box at the right edge and leaves the rest to the
+        // caption, which is then written left-aligned as usual.
+        QStyleOptionButton mirrored = opt;
+        mirrored.direction = Qt::RightToLeft;
+        QStyleOptionButton box = opt;
+        box.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &mirrored, this);
+        p.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+        QStyleOptionButton caption = opt;
+        caption.rect = style()->subElementRect(QStyle::SE_CheckBoxContents, &mirrored, this);
+        p.drawControl(QStyle::CE_CheckBoxLabel, caption);
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect =
+                fontMetrics()
+                    .boundingRect(caption.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, opt.text)
+                    .adjusted(-1, 0, 1, 0)
+                    .intersected(rect());
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+};
+
+// What the font dialog starts from: the panel's font as the dialog can show it. The dialog lists the
+// fixed-pitch families by their real names and each family's own style names ("Book", not "Normal");
+// handed a family it does not list (Courier New on a machine without it) or a style name the family does
+// not have, it would select the first entry of its lists, an oblique font for a regular one, and OK would
+// give that back.
+QFont DialogPreset(const QFont& Font)
+{
+    QStringList fixed;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family))
+            fixed << family;
+    if (fixed.isEmpty())
+        return Font;
+    QString family = Font.family();
+    if (!fixed.contains(family)) {
+        const QString shown = QFontInfo(Font).family();
+        const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        family = fixed.contains(shown) ? shown : fixed.contains(system) ? system : fixed.first();
+    }
+    const int points = Font.pointSize() > 0 ? Font.pointSize() : QFontInfo(Font).pointSize();
+    // The family's style nearest to the font's: the same slant first, then the nearest weight.
+    QString style;
+    int best = std::numeric_limits<int>::max();
+    for (const QString& s : QFontDatabase::styles(family)) {
+        const QFont candidate = QFontDatabase::font(family, s, points);
+        const int distance =
+            std::abs(candidate.weight() - Font.weight()) + (candidate.italic() != Font.italic() ? 10000 : 0);
+        if (distance < best) {
+            best = distance;
+            style = s;
+        }
+    }
+    QFont preset = QFontDatabase::font(family, style, points);
+    preset.setUnderline(Font.underline());
+    preset.setStrikeOut(Font.strikeOut());
+    return preset;
+}
+
+QFrame* TopLineBevel(QWidget* Parent)
+{
+    auto* bevel = new QFrame(Parent);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    return bevel;
+}
+
+// A row of the dialog, indented from the bevels as the controls are.
+QHBoxLayout* Row(QVBoxLayout* Column)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(0);
+    Column->addLayout(row);
+    return row;
+}
+
+} // namespace
+
+TfrmOptions::TfrmOptions(QWidget* Owner)
+    : QDialog(Owner,
+          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+              Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(true);
+
+    btnFont = new QPushButton(QStringLiteral("Font..."), this);
+    btnFont->setObjectName(QStringLiteral("btnFont"));
+    btnFont->setAutoDefault(false);
+    pnlFont = new QLabel(this);
+    pnlFont->setObjectName(QStringLiteral("pnlFont"));
+    pnlFont->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlFont->setLineWidth(2);
+    pnlFont->setAlignment(Qt::AlignCenter);
+    pnlFont->setBackgroundRole(QPalette::Base);
+    pnlFont->setAutoFillBackground(true);
+    pnlFont->setTextFormat(Qt::PlainText);
+    Bevel1 = TopLineBevel(this);
+    chkReloadLastFile = new TLeftCaptionCheckBox(QStringLiteral("Reload last file:"), this);
+    chkStayOnTop = new TLeftCaptionCheckBox(QStringLiteral("Views stay on top:"), this);
+    chkConfirmNonASM = new TLeftCaptionCheckBox(QStringLiteral("Confirm Non-Asm. Execute:"), this);
+    chkAutoResetDevices = new TLeftCaptionCheckBox(QStringLiteral("Reset Devices Before Run:"), this);
+    Bevel3 = TopLineBevel(this);
+    lblHaltCycles = new QLabel(QStringLiteral("Cycles For HLT Inst:"), this);
+    edtHaltCycles = new TNumEdit(this);
+    edtHaltCycles->SetMaxValue(100000);
+    edtHaltCycles->SetMinValue(0);
+    edtHaltCycles->SetAllowFloat(false);
+    edtHaltCycles->SetAllowNegative(false);
+    lblHaltCycles->setBuddy(edtHaltCycles);
+    chkIncludeHLTTime = new TLeftCaptionCheckBox(QStringLiteral("Include HLT In Time:"), this);
+    Bevel2 = TopLineBevel(this);
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setAutoDefault(false);
+    FontDlg = new QFontDialog(this);
+    FontDlg->setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+
+    const struct {
+        QWidget* Widget;
+        const char* Name;
+    } names[] = {{chkReloadLastFile, "chkReloadLastFile"}, {chkStayOnTop, "chkStayOnTop"},
+        {chkConfirmNonASM, "chkConfirmNonASM"}, {chkAutoResetDevices, "chkAutoResetDevices"},
+        {lblHaltCycles, "lblHaltCycles"}, {edtHaltCycles, "edtHaltCycles"}, {chkIncludeHLTTime, "chkIncludeHLTTime"},
+        {btnOK, "btnOK"}, {btnCancel, "btnCancel"}, {FontDlg, "FontDlg"}};
+    for (const auto& n : names)
+        n.Widget->setObjectName(QLatin1String(n.Name));
+
+    connect(btnFont, &QPushButton::clicked, this, &TfrmOptions::btnFontClick);
+    connect(btnOK, &QPushButton::clicked, this, [this] { Finish(mrOk); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { Finish(mrCancel); });
+
+    // The panel takes no focus; the rest follow the order of the design.
+    QWidget* order[] = {btnFont, chkReloadLastFile, chkStayOnTop, chkConfirmNonASM, chkAutoResetDevices, edtHaltCycles,
+        chkIncludeHLTTime, btnOK, btnCancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // The design's rows from the top: font, four options, halt cycles and its option, the two buttons, with
+    // a bevel between the groups. The gaps are the design's; the controls take what the platform's font
+    // needs.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 7, 10);
+    column->setSpacing(0);
+    QHBoxLayout* fontRow = Row(column);
+    btnFont->setFixedHeight(25);
+    btnFont->setMinimumWidth(45);
+    fontRow->addWidget(btnFont);
+    fontRow->addSpacing(11);
+    pnlFont->setMinimumSize(117, 25);
+    fontRow->addWidget(pnlFont, 1);
+    column->addSpacing(11);
+    column->addWidget(Bevel1);
+    column->addSpacing(10);
+    for (QCheckBox* check : {chkReloadLastFile, chkStayOnTop, chkConfirmNonASM, chkAutoResetDevices}) {
+        if (check != chkReloadLastFile)
+            column->addSpacing(3);
+        check->setMinimumSize(173, 17);
+        Row(column)->addWidget(check, 1);
+    }
+    column->addSpacing(7);
+    column->addWidget(Bevel3);
+    column->addSpacing(8);
+    QHBoxLayout* haltRow = Row(column);
+    haltRow->addSpacing(2);
+    haltRow->addWidget(lblHaltCycles);
+    haltRow->addSpacing(8);
+    haltRow->addStretch(1);
+    edtHaltCycles->setFixedWidth(61);
+    haltRow->addWidget(edtHaltCycles);
+    column->addSpacing(5);
+    chkIncludeHLTTime->setMinimumSize(173, 17);
+    Row(column)->addWidget(chkIncludeHLTTime, 1);
+    column->addSpacing(7);
+    column->addWidget(Bevel2);
+    column->addSpacing(10);
+    QHBoxLayout* buttons = Row(column);
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setMinimumSize(75, 25);
+        b->setFixedHeight(std::max(25, b->sizeHint().height()));
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addSpacing(21);
+    buttons->addWidget(btnCancel);
+    buttons->addStretch(1);
+    FitSize();
+}
+
+QFont TfrmOptions::PanelFont() const { return pnlFont->font(); }
+
+void TfrmOptions::SetPanelFont(const QFont& Font)
+{
+    pnlFont->setFont(Font);
+    FitSize();
+}
+
+void TfrmOptions::showEvent(QShowEvent* Event)
+{
+    FormShow();
+    // Centred on the desktop, that is on the screen of the window that opened it.
+    const QWidget* owner = parentWidget();
+    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    QDialog::showEvent(Event);
+    // The focus starts where the tab order does, not on OK: Space must not answer the dialog.
+    btnFont->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TfrmOptions::FormShow()
+{
+    pnlFont->setText(pnlFont->font().family());
+    FitSize();
+}
+
+void TfrmOptions::btnFontClick()
+{
+    FontDlg->setCurrentFont(DialogPreset(pnlFont->font()));
+    if (FontDlg->exec() != QDialog::Accepted)
+        return;
+    QFont chosen = FontDlg->selectedFont();
+    // Should the family ever go, the editor falls back to another fixed-pitch font, never a proportional one.
+    chosen.setStyleHint(QFont::TypeWriter);
+    pnlFont->setFont(chosen);
+    pnlFont->setText(chosen.family());
+    FitSize();
+}
+
+void TfrmOptions::reject() { Finish(mrCancel); }
+
+void TfrmOptions::Finish(int ModalResult)
+{
+    // Enter answers OK while the caret is still in the Halt cycles box, which then has not been left: the
+    // box's rules must hold for the number the owner reads all the same.
+    if (ModalResult == mrOk)
+        edtHaltCycles->Validate();
+    done(ModalResult);
+}
+
+void TfrmOptions::FitSize()
+{
+    // The design's client area, or more where the platform's font or the chosen font needs it.
+    layout()->activate();
+    setFixedSize(layout()->sizeHint().expandedTo(DesignSize));
+}
