@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kLines = 10000;
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_gui_editor";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-}
-
 // A program of every kind of line: remark lines, locations, instructions
 // with index and field, pseudo-operations, literals, local symbols, ALF.
 QString ProgramLine(int i)
@@ -57,7 +45,6 @@ QString ProgramText()
 // A shown editor as the main window has it; range 0 switches colouring off.
 std::unique_ptr<TMEditor> ShownEditor(bool coloured)
 {
-    EnsureApplication();
     auto editor = std::make_unique<TMEditor>();
     editor->SetCharCase(ecUpperCase);
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -126,7 +113,6 @@ BENCHMARK(BM_Keystroke)
 void BM_OpenFile(benchmark::State& state)
 {
     const bool coloured = state.range(0) != 0;
-    EnsureApplication();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.mix"));
     {
@@ -163,5 +149,3 @@ void BM_LineSpans(benchmark::State& state)
 BENCHMARK(BM_LineSpans)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

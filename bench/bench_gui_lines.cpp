@@ -11,22 +11,8 @@ namespace {
 
 constexpr int kLines = 10000;
 
-// The application object, made on first use on the offscreen platform.
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_gui_lines";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-}
-
 std::unique_ptr<QPlainTextEdit> ShownEdit()
 {
-    EnsureApplication();
     auto edit = std::make_unique<QPlainTextEdit>();
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->resize(451, 211);
@@ -99,5 +85,3 @@ void BM_ReaderConsumes(benchmark::State& state)
 BENCHMARK(BM_ReaderConsumes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

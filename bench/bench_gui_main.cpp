@@ -245,17 +245,3 @@ BENCHMARK(BM_RefreshListingAfterRunThatChangedEveryRow)->Iterations(10)->UseManu
 BENCHMARK(BM_RefreshViewsAfterRunThatChangedEveryRow)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    app.SetTitle(QStringLiteral("Vortik"));
-    // Nothing read from or written to the person's own settings.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,15 +13,6 @@
 
 namespace {
 
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_gui_startup";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication app(argc, argv);
-}
-
 // A settings folder for one kind of start: a first start, or a start that reopens a 4000-line source
 // with the three tool windows open.
 QString ConfigFolder(bool Busy)
@@ -46,7 +37,6 @@ QString ConfigFolder(bool Busy)
 
 void StartToShown(benchmark::State& state, bool Busy)
 {
-    EnsureApplication();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder(Busy));
@@ -80,5 +70,3 @@ BENCHMARK_CAPTURE(StartToShown, views_and_4000_lines, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-
-BENCHMARK_MAIN();
