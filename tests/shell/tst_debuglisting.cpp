@@ -8,6 +8,7 @@
 #include "shell/DebugListing.h"
 #include "shell/WordRow.h"
 
+#include "tests/support/helper_pixels.h"
 #include <QPainter>
 #include <QtTest>
 #include <memory>
@@ -97,17 +98,6 @@ const QString Squares = "* SQUARES\n"     // 1
 
 // How the listing shows a line: upper case, tabs to multiples of 12.
 const QString Jmp = "            JMP NEXT";
-
-int Pixels(const QImage& image, const QRect& rect, bool (*match)(QColor))
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            n += match(image.pixelColor(x, y)) ? 1 : 0;
-    return n;
-}
-bool Reddish(QColor c) { return c.red() > 180 && c.green() < 100 && c.blue() < 100; }
-bool Greenish(QColor c) { return c.green() > 120 && c.red() < 110 && c.blue() < 110; }
 
 } // namespace
 
@@ -284,11 +274,11 @@ private slots:
         QApplication::processEvents();
         const QImage image = B->Grid.viewport()->grab().toImage();
         const QRect both = B->Grid.CellRect(1, 3), stop = B->Grid.CellRect(1, 5), none = B->Grid.CellRect(1, 4);
-        QVERIFY(Pixels(image, stop, Reddish) > 40);
-        QCOMPARE(Pixels(image, stop, Greenish), 0);
-        QVERIFY(Pixels(image, both, Greenish) > 30);
-        QVERIFY(Pixels(image, both, Reddish) > 5);
-        QCOMPARE(Pixels(image, none, Reddish) + Pixels(image, none, Greenish), 0);
+        QVERIFY(CountPixels(image, stop, Reddish) > 40);
+        QCOMPARE(CountPixels(image, stop, Greenish), 0);
+        QVERIFY(CountPixels(image, both, Greenish) > 30);
+        QVERIFY(CountPixels(image, both, Reddish) > 5);
+        QCOMPARE(CountPixels(image, none, Reddish) + CountPixels(image, none, Greenish), 0);
     }
 
     void drawMarkCentresTheGlyph()
@@ -300,8 +290,8 @@ private slots:
         p.end();
         // (27 - 16) div 2 = 5 and (21 - 16) div 2 = 2: nothing outside 5..20 x 2..17.
         const auto painted = [](QColor c) { return c != QColor(Qt::white); };
-        QCOMPARE(Pixels(image, QRect(0, 0, 27, 21), painted), Pixels(image, QRect(5, 2, 16, 16), painted));
-        QVERIFY(Pixels(image, QRect(5, 2, 16, 16), Reddish) > 30);
+        QCOMPARE(CountPixels(image, QRect(0, 0, 27, 21), painted), CountPixels(image, QRect(5, 2, 16, 16), painted));
+        QVERIFY(CountPixels(image, QRect(5, 2, 16, 16), Reddish) > 30);
     }
 
     void gutterClicksToggleBreakpoints()

@@ -31,14 +31,6 @@
 
 namespace {
 
-const QString Countdown = "* COUNT DOWN\n" // 1
-                          " ORIG 100\n"    // 2
-                          "START ENT1 3\n" // 3: 100
-                          "LOOP DEC1 1\n"  // 4: 101
-                          " J1P LOOP\n"    // 5: 102
-                          " HLT\n"         // 6: 103
-                          " END START";    // 7
-
 bool WriteFile(const QString& Path, const QByteArray& Bytes)
 {
     QFile f(Path);

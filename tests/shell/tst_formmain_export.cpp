@@ -28,14 +28,6 @@ Q_DECLARE_METATYPE(TMIXProfileFormat)
 
 namespace {
 
-const QString Countdown = "* COUNT DOWN\n" // 1
-                          " ORIG 100\n"    // 2
-                          "START ENT1 3\n" // 3: 100, once
-                          "LOOP DEC1 1\n"  // 4: 101, three times
-                          " J1P LOOP\n"    // 5: 102, three times
-                          " HLT\n"         // 6: 103, once
-                          " END START";    // 7
-
 QByteArray ReadFile(const QString& Path)
 {
     QFile f(Path);

@@ -12,6 +12,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/WordRow.h"
+#include "tests/support/helper_pixels.h"
 #include "tests/support/helper_dialogs.h"
 #include "tests/support/helper_ide.h"
 #include "tests/support/helper_modal.h"
@@ -27,14 +28,6 @@ Q_DECLARE_METATYPE(TMIXMachineState)
 
 namespace {
 
-const QString Countdown = "* COUNT DOWN\n" // 1
-                          " ORIG 100\n"    // 2
-                          "START ENT1 3\n" // 3: 100
-                          "LOOP DEC1 1\n"  // 4: 101
-                          " J1P LOOP\n"    // 5: 102
-                          " HLT\n"         // 6: 103
-                          " END START";    // 7
-
 const QString TwoHalts = " ORIG 100\n"    // 1
                          "START ENTA 1\n" // 2: 100
                          " HLT\n"         // 3: 101
@@ -43,17 +36,6 @@ const QString TwoHalts = " ORIG 100\n"    // 1
                          " END START";    // 6
 
 const QString Forever = " ORIG 100\nSTART INCA 1\n JMP START\n END START";
-
-int Pixels(const QImage& image, const QRect& rect, bool (*match)(QColor))
-{
-    int n = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            n += match(image.pixelColor(x, y)) ? 1 : 0;
-    return n;
-}
-bool Reddish(QColor c) { return c.red() > 180 && c.green() < 100 && c.blue() < 100; }
-bool Greenish(QColor c) { return c.green() > 120 && c.red() < 110 && c.blue() < 110; }
 
 } // namespace
 
@@ -126,8 +108,8 @@ private slots:
         QApplication::processEvents();
         const QImage image = I->Grid()->viewport()->grab().toImage();
         const QRect gutter = I->Grid()->CellRect(1, 6);
-        QVERIFY(Pixels(image, gutter, Greenish) > 30);
-        QVERIFY(Pixels(image, gutter, Reddish) > 5);
+        QVERIFY(CountPixels(image, gutter, Greenish) > 30);
+        QVERIFY(CountPixels(image, gutter, Reddish) > 5);
         const QRect passes = I->Grid()->CellRect(5, 6);
         QCOMPARE(image.pixelColor(passes.left() + 2, passes.top() + 2), ToQColor(CurrentLocationColor));
         // Run again goes on past the breakpoint, to the HLT.
