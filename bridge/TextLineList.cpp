@@ -168,14 +168,14 @@ std::string TTextLineList::Line(int i) const
     FlushAppends();
     if (!FEdit || i < 0 || i >= DocumentCount() - FRemoved)
         return std::string();
-    return ToText(FEdit->document()->findBlockByNumber(i + FRemoved).text());
+    return FromQString(FEdit->document()->findBlockByNumber(i + FRemoved).text());
 }
 
 void TTextLineList::Append(const std::string& line)
 {
     if (!FEdit)
         return;
-    FPending += FromText(line);
+    FPending += ToQString(line);
     FPending += QChar::ParagraphSeparator;
     FFlusher->Schedule();
 }
@@ -198,7 +198,7 @@ void TTextLineList::Assign(const std::vector<std::string>& lines)
         return;
     QString text;
     for (const std::string& line : lines) {
-        text += FromText(line);
+        text += ToQString(line);
         text += QChar::ParagraphSeparator;
     }
     QTextDocument* doc = FEdit->document();
@@ -207,7 +207,3 @@ void TTextLineList::Assign(const std::vector<std::string>& lines)
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
 }
-
-std::string TTextLineList::ToText(const QString& s) { return FromQString(s); }
-
-QString TTextLineList::FromText(const std::string& s) { return ToQString(s); }

@@ -43,12 +43,6 @@ public:
     static void FlushAll();
     static constexpr int FlushDelayMs = 20;
 
-    // FromQString and ToQString of bridge/TextBridge.h, kept here for the
-    // code that converts through the line list: a card read and put back by
-    // a rewind is the card the person typed.
-    static std::string ToText(const QString& s);
-    static QString FromText(const std::string& s);
-
 private:
     friend class TLineFlusher;
     int DocumentCount() const;

@@ -1,4 +1,5 @@
 #include "controls/LineMarks.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 
 TLineMark LineMarkOfMessage(const QString& message)
@@ -46,6 +47,6 @@ QList<TLineMark> LineMarksOfMessages(const std::vector<std::string>& messages)
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(messages.size()));
     for (const std::string& m : messages)
-        texts.append(TTextLineList::FromText(m));
+        texts.append(ToQString(m));
     return LineMarksOfMessages(texts);
 }

@@ -2,6 +2,7 @@
 // commands that act on the listing.
 #include "shell/DebugListing.h"
 #include "assembler/MIXAssembler.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "controls/MEditor.h"
 #include "machine/MIXMachine.h"
@@ -26,9 +27,9 @@ QString Number(std::int64_t n) { return QString::number(n); }
 QString PreparedText(const std::string& line)
 {
     try {
-        return TTextLineList::FromText(PrepareLine(line, ListingTabWidth));
+        return ToQString(PrepareLine(line, ListingTabWidth));
     } catch (const std::exception&) {
-        return TTextLineList::FromText(line);
+        return ToQString(line);
     }
 }
 
@@ -128,7 +129,7 @@ void TDebugListing::BuildListing()
         const int address = word.Address();
         TextRow(row, line);
         FGrid->SetCells(ColAddress, row, Number(address));
-        FGrid->SetCells(ColAssembly, row, TTextLineList::FromText(InstructionText(word.Word())));
+        FGrid->SetCells(ColAssembly, row, ToQString(InstructionText(word.Word())));
         if (address >= 0 && address < AddressCount) {
             TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
             FGrid->SetCells(ColPasses, row, Number(cell.PassCount()));
@@ -254,7 +255,7 @@ void TDebugListing::ShowModifiedWord(int Address, int Row)
     if (!placed)
         return;
     placed->Word().Assign(FMachine.Memory().Peek(Address));
-    FGrid->SetCells(ColAssembly, Row, TTextLineList::FromText(InstructionText(placed->Word())));
+    FGrid->SetCells(ColAssembly, Row, ToQString(InstructionText(placed->Word())));
     FGrid->SetCells(ColGutter, Row, QStringLiteral("Mod"));
     if (Row < static_cast<int>(FTextWidths.size()))
         MeasureRow(Row);

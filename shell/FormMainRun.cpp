@@ -1,6 +1,7 @@
 // TfrmMain: Assemble, Run and Step, and the refresh of every view.
 #include "app/Application.h"
 #include "assembler/MIXAssembler.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "controls/LineMarks.h"
 #include "controls/MEditor.h"
@@ -70,7 +71,7 @@ void TfrmMain::actRunAssembleExecute()
     ResetAll();
     const bool assembled = FAssembler->Assemble();
     for (const std::string& message : FAssembler->Messages())
-        lstErrors->addItem(TTextLineList::FromText(message));
+        lstErrors->addItem(ToQString(message));
     ShowErrorPane(!FAssembler->Messages().empty());
     Editor->SetLineMarks(LineMarksOfMessages(FAssembler->Messages()));
     if (!assembled)

@@ -1,6 +1,7 @@
 #include "shell/FormValueEdit.h"
 
 #include "app/Application.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "controls/NumEdit.h"
 #include "controls/NumberText.h"
@@ -347,4 +348,4 @@ void ShowErrorBox(const QString& Message)
 }
 
 // The core's 8-bit text names a character beyond Latin-1 by its UTF-8 bytes.
-void ShowErrorBox(const std::exception& Error) { ShowErrorBox(TTextLineList::FromText(Error.what())); }
+void ShowErrorBox(const std::exception& Error) { ShowErrorBox(ToQString(Error.what())); }

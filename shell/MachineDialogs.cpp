@@ -1,11 +1,12 @@
 #include "shell/MachineDialogs.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "shell/FormHalt.h"
 #include <QMessageBox>
 
 bool TMachineDialogs::ConfirmNonASM(int, const std::string& Question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), TTextLineList::FromText(Question),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), ToQString(Question),
         QMessageBox::Yes | QMessageBox::No, FOwner);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
@@ -13,8 +14,7 @@ bool TMachineDialogs::ConfirmNonASM(int, const std::string& Question)
 
 void TMachineDialogs::InvalidLocation(int, const std::string& Message)
 {
-    QMessageBox box(
-        QMessageBox::Critical, QStringLiteral("Error"), TTextLineList::FromText(Message), QMessageBox::Ok, FOwner);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), ToQString(Message), QMessageBox::Ok, FOwner);
     box.exec();
 }
 

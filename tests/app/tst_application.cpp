@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "tests/support/helper_dialogs.h"
 #include "model/Globals.h"
@@ -80,7 +81,7 @@ private slots:
             if (kind == 1)
                 throw std::runtime_error("\xe9 is not in the MIX character set");
             if (kind == 3) // the card reader preparing a line the person typed
-                PrepareLine(TTextLineList::ToText(QString::fromUtf8("\u20ac")), 12);
+                PrepareLine(FromQString(QString::fromUtf8("\u20ac")), 12);
             throw 42;
         };
         QCoreApplication::postEvent(&target, new QEvent(QEvent::User));

@@ -1,3 +1,4 @@
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
@@ -261,10 +262,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, named);
         try {
-            PrepareLine(TTextLineList::ToText(typed), 12);
+            PrepareLine(FromQString(typed), 12);
             QFAIL("the line passed the character check");
         } catch (const EMIXRTError& e) {
-            QCOMPARE(TTextLineList::FromText(e.what()), named + " is not in the MIX character set");
+            QCOMPARE(ToQString(e.what()), named + " is not in the MIX character set");
         }
     }
 
@@ -285,7 +286,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
-        QCOMPARE(TTextLineList::FromText(bytes.toStdString()), shown);
+        QCOMPARE(ToQString(bytes.toStdString()), shown);
     }
 
     void writtenBytesShowAsLatin1()

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/FormSave.h"
 #include "art/Icons.h"
+#include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "controls/FileDialog.h"
 #include "devices/MIXDevice.h"
@@ -265,7 +266,7 @@ private slots:
         TMIXLineList& medium = window->LinesForUnit(16);
         QStringList got;
         for (int i = 0; i < medium.Count(); ++i)
-            got << TTextLineList::FromText(medium.Line(i));
+            got << ToQString(medium.Line(i));
         QCOMPARE(got, lines);
     }
 
