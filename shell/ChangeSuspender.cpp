@@ -9,7 +9,7 @@ void TChangeSuspender::Suspend()
     FCells.resize(MIXMemorySize);
     for (int a = 0; a < MIXMemorySize; ++a) {
         TMIXMemoryCell& cell = memory.Cell(a);
-        FCells[static_cast<size_t>(a)] = {cell.Peek().Bits(), cell.LockedBy(), cell.PassCount(), cell.Cycles()};
+        FCells[static_cast<size_t>(a)] = {cell.WordChanges(), cell.LockedBy(), cell.PassCount(), cell.Cycles()};
     }
     FLocation = FMachine.CPU().LC().Value();
     FCellListener = std::move(memory.OnCellChange);
@@ -45,7 +45,7 @@ void TChangeSuspender::Resume()
             report(a, ckPassCount);
         if (cell.Cycles() != was.Cycles)
             report(a, ckCycles);
-        if (cell.Peek().Bits() != was.Bits)
+        if (cell.WordChanges() != was.WordChanges)
             report(a, ckValue);
     }
     if (location.Value() != FLocation && location.OnChange)

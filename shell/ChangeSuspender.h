@@ -7,11 +7,12 @@ class TMIXMachine;
 
 // Takes the listeners off the machine's memory and location counter for the
 // stretch of a Run, and tells them afterwards, once per cell and kind, what
-// changed meanwhile. With any listener on those events a step costs about
-// twice as much, whatever the listener does; the views only collect the
+// changed meanwhile. A listener on those events is called two or three
+// times a step, which costs a run a sixth of its speed even when it does
+// nothing, a quarter with the views' handlers; the views only collect the
 // changes until the Run's next refresh anyway, so one event per changed cell
-// and kind is all they need. A change that a Run undid before it ended
-// (a word stored and stored back) is not reported.
+// and kind is all they need. A word that changed and changed back meanwhile
+// is reported too (its cell counts the changes of its word).
 class TChangeSuspender {
 public:
     explicit TChangeSuspender(TMIXMachine& Machine) : FMachine(Machine) { }
@@ -19,7 +20,7 @@ public:
     TChangeSuspender& operator=(const TChangeSuspender&) = delete;
 
     bool Suspended() const { return FSuspended; }
-    // Notes every cell's word, lock, passes and cycles and the location
+    // Notes every cell's word changes, lock, passes and cycles and the location
     // counter, and takes the listeners off. Nothing when already suspended.
     void Suspend();
     // Puts the listeners back, then reports to them every cell that differs
@@ -30,7 +31,7 @@ public:
 
 private:
     struct TCellState {
-        std::uint32_t Bits;
+        std::uint64_t WordChanges;
         int LockedBy;
         std::int64_t PassCount;
         std::int64_t Cycles;

@@ -12,6 +12,7 @@ TMIXMemoryCell::TMIXMemoryCell(int address) : FAddress(address)
 
 void TMIXMemoryCell::WordChanged()
 {
+    ++FWordChanges;
     if (FLockedBy != -1)
         throw EMIXRTError("Locked memory cell #" + std::to_string(FAddress) + " changed");
     Report(ckValue);

@@ -69,6 +69,10 @@ public:
     void SetBreakpoint(bool on) { Set(FBreakpoint, on, ckBreakpoint); }
     std::int64_t Cycles() const { return FCycles; }
     void SetCycles(std::int64_t cycles) { Set(FCycles, cycles, ckCycles); }
+    // How many times the word has changed since the cell was made. Nothing
+    // resets it, so a reader that noted it can tell later whether the word
+    // changed meanwhile, even when it changed back; it reports nothing.
+    std::uint64_t WordChanges() const { return FWordChanges; }
 
     // Unlocks, clears passes, cycles, source line and the word (in that
     // order); the breakpoint stays.
@@ -98,6 +102,7 @@ private:
     bool FBreakpoint = false;
     std::int64_t FPassCount = 0;
     std::int64_t FCycles = 0;
+    std::uint64_t FWordChanges = 0;
 };
 
 // The 4000 cells of the machine; every cell change is reported through OnCellChange.

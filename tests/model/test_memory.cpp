@@ -121,6 +121,26 @@ TEST_F(MemoryTest, ChangingALockedCellInPlaceKeepsTheChangeAndRaises)
     EXPECT_TRUE(Taken().empty());
 }
 
+// The count of word changes tells a reader that noted it whether the word
+// changed meanwhile, also when it changed back, a locked cell's change
+// included; no other change and no reset moves it back.
+TEST_F(MemoryTest, WordChangesCountEveryRealChangeAndNeverGoBack)
+{
+    TMIXMemoryCell& cell = memory.Cell(40);
+    const std::uint64_t noted = cell.WordChanges();
+    cell.Word().SetValue(9);
+    cell.Word().SetValue(0);
+    cell.Word().SetValue(0); // no change
+    cell.SetPassCount(3);
+    cell.SetBreakpoint(true);
+    EXPECT_EQ(cell.WordChanges(), noted + 2);
+    memory.SetLockedState(40, 1, 18);
+    (void)ErrorOf([&] { memory.Peek(40).SetValue(4); });
+    EXPECT_EQ(cell.WordChanges(), noted + 3);
+    memory.Reset(); // unlocks, and the word goes back to 0
+    EXPECT_EQ(cell.WordChanges(), noted + 4);
+}
+
 TEST_F(MemoryTest, LockBlocksMustLieInMemoryWithAValidUnit)
 {
     memory.SetLockedState(3984, 16, 16);

@@ -6,6 +6,7 @@
 #include "shell/ChangeSuspender.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -40,7 +41,7 @@ private slots:
         TChangeSuspender suspender(r.Machine);
         suspender.Suspend();
         QVERIFY(suspender.Suspended());
-        QVERIFY(!r.Machine.Memory().OnCellChange && !r.Machine.CPU().LC().OnChange);
+        QVERIFY(!r.Machine.CPU().LC().OnChange);
         r.Machine.Step();
         r.Machine.Step();
         QVERIFY(r.Reports.empty());
@@ -68,8 +69,9 @@ private slots:
         QVERIFY(!r.Reports.empty());
     }
 
-    // A word stored and stored back within the stretch is not reported.
-    void aChangeUndoneIsNotReported()
+    // A word stored and stored back within the stretch changed all the same:
+    // the listing marks such a row "Mod".
+    void aChangeUndoneIsStillReported()
     {
         TRecorder r(
             {" ORIG 100", "START LDA 200", " STZ 200", " STA 200", " HLT", " ORIG 200", " CON 9", " END START"});
@@ -77,9 +79,9 @@ private slots:
         suspender.Suspend();
         for (int i = 0; i < 3; ++i)
             r.Machine.Step();
+        QCOMPARE(r.Machine.Memory().Peek(200).Value(), 9);
         suspender.Resume();
-        for (const TReport& report : r.Reports)
-            QVERIFY(std::get<0>(report) != 200);
+        QCOMPARE(std::count(r.Reports.begin(), r.Reports.end(), TReport{200, ckValue}), 1);
     }
 
     void resumeAndSuspendTwiceDoNothing()

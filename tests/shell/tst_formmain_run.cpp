@@ -217,6 +217,23 @@ private slots:
         QCOMPARE(memoryRow(102), QString("+ 0 7 0 2 48"));
     }
 
+    // A word of the program that the Run changed and changed back is "Mod"
+    // all the same, with its text as it ends.
+    void aWordChangedBackDuringARunIsMod()
+    {
+        QVERIFY(I->Assemble(" ORIG 100\nSTART LDA FLAG\n STZ FLAG\n STA FLAG\n HLT\nFLAG CON 9\n END START"));
+        QString atHalt;
+        TModalAnswerer person;
+        person.Queue([&](QWidget* Dialog) {
+            atHalt = I->Grid()->Cells(1, 6);
+            TModalAnswerer::Click("Stop")(Dialog);
+        });
+        I->Run();
+        QCOMPARE(Machine().Memory().Peek(104).Value(), 9);
+        QCOMPARE(atHalt, QString("Mod"));
+        QCOMPARE(I->Grid()->Cells(1, 6), QString("Mod"));
+    }
+
     // Break in the Break Execution dialog ends a loop that never stops; the
     // listing marks the instruction that comes next and Run continues from it.
     void breakEndsARunAndRunContinues()
