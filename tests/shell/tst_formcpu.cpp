@@ -228,11 +228,8 @@ private slots:
     {
         TModalDriver person;
         person.Queue([](QDialog* d) {
-            QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
-            auto* entry = d->findChild<TNumEdit*>("edtValue");
-            entry->selectAll();
-            QTest::keyClicks(entry, "-123456");
-            QTest::keyClick(entry, Qt::Key_Return); // Set
+            TypeWholeValue(d, "-123456");
+            QTest::keyClick(d->findChild<TNumEdit*>("edtValue"), Qt::Key_Return); // Set
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
         DoubleClickRow(0);
@@ -246,10 +243,7 @@ private slots:
         window->OnRefreshViews = nullptr;
         TModalDriver person;
         person.Queue([](QDialog* d) {
-            QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
-            auto* entry = d->findChild<TNumEdit*>("edtValue");
-            entry->selectAll();
-            QTest::keyClicks(entry, "65");
+            TypeWholeValue(d, "65");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
         DoubleClickRow(1);

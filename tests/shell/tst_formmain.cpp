@@ -17,6 +17,7 @@
 #include "tests/support/helper_dialogs.h"
 #include "tests/support/helper_ide.h"
 #include "tests/support/helper_modal.h"
+#include "tests/support/helper_views.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -503,10 +504,7 @@ private slots:
         QTest::keyClick(find, Qt::Key_Return);
         TModalAnswerer person;
         person.Queue([](QWidget* d) {
-            QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
-            auto* entry = d->findChild<TNumEdit*>("edtValue");
-            entry->selectAll();
-            QTest::keyClicks(entry, "-4097");
+            TypeWholeValue(d, "-4097");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
         QTest::keyClick(grid, Qt::Key_Return);

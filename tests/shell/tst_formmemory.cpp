@@ -343,10 +343,7 @@ private slots:
         TModalDriver person;
         person.Queue([](QDialog* d) {
             QCOMPARE(static_cast<TfrmValueEdit*>(d)->ValueType(), vtWord);
-            QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
-            auto* entry = d->findChild<TNumEdit*>("edtValue");
-            entry->selectAll();
-            QTest::keyClicks(entry, "-4097");
+            TypeWholeValue(d, "-4097");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
         QTest::keyClick(grid, Qt::Key_Return);
@@ -371,10 +368,7 @@ private slots:
         TBoxAnswerer boxes({QMessageBox::Ok});
         TModalDriver person;
         person.Queue([](QDialog* d) {
-            QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
-            auto* entry = d->findChild<TNumEdit*>("edtValue");
-            entry->selectAll();
-            QTest::keyClicks(entry, "7");
+            TypeWholeValue(d, "7");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
         QTest::keyClick(grid, Qt::Key_Return);

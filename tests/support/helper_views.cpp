@@ -1,5 +1,6 @@
 #include "tests/support/helper_views.h"
 
+#include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
 #include "devices/MIXDevice.h"
 
@@ -57,3 +58,11 @@ void TModalDriver::Poll()
 }
 
 QPoint CellCentre(TSortGrid& Grid, int Col, int Row) { return Grid.CellRect(Col, Row).center(); }
+
+void TypeWholeValue(QWidget* Editor, const QString& Text)
+{
+    QTest::keyClick(Editor->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
+    auto* entry = Editor->findChild<TNumEdit*>("edtValue");
+    entry->selectAll();
+    QTest::keyClicks(entry, Text);
+}

@@ -59,3 +59,8 @@ private:
 
 // The centre of a grid cell, in the coordinates of the grid's viewport.
 QPoint CellCentre(TSortGrid& Grid, int Col, int Row);
+
+// In the value editor, as a person changes the whole value: Enter on the value
+// grid's selected row opens its entry, the entry's text is replaced by Text.
+// The caller presses Set, OK or Cancel.
+void TypeWholeValue(QWidget* Editor, const QString& Text);
