@@ -18,6 +18,8 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // UTF-16 text as 8-bit text: a character below 256 is its byte, any other
 // its UTF-8 bytes (an unpaired surrogate as the three bytes of its code).
 std::string TextOfUtf16(std::u16string_view text);
+// Appends the UTF-8 bytes of a code point.
+void AppendUtf8(std::string& out, char32_t code);
 // 8-bit text as UTF-16: Latin-1, except that a well-formed UTF-8 sequence of
 // a character beyond Latin-1 (what TextOfUtf16 wrote) is that character again.
 std::u16string Utf16OfText(std::string_view text);

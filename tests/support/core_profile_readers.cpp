@@ -1,4 +1,5 @@
 #include "support/core_profile_readers.h"
+#include "model/MIXText.h"
 #include <charconv>
 #include <stdexcept>
 
@@ -7,26 +8,6 @@ namespace {
 [[noreturn]] void Fail(const std::string& what, size_t at)
 {
     throw std::runtime_error(what + " at byte " + std::to_string(at));
-}
-
-// Appends code point c as UTF-8.
-void Put(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 class TJSONReader {
@@ -220,7 +201,7 @@ private:
                 } else if (code >= 0xDC00 && code <= 0xDFFF) {
                     Fail("unpaired surrogate", FAt);
                 }
-                Put(out, code);
+                AppendUtf8(out, code);
                 break;
             }
             default: Fail("unknown escape", FAt - 1);
