@@ -1,13 +1,14 @@
 #include "controls/MIXLineSpans.h"
 #include "assembler/ASMLexicon.h"
 #include "model/Globals.h"
+#include "model/MIXLimits.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr size_t TabWidth = 12;
+constexpr size_t TabWidth = MIXTabWidth;
 
 // The assembler's vocabulary, built once: every lookup is a hash probe.
 const TASMLexicon& Vocabulary()

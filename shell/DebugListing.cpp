@@ -12,26 +12,12 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
-#include <exception>
 
 namespace {
 
-// The source-line preparation renders a line with this tab width.
-constexpr int ListingTabWidth = 12;
 constexpr int ColLine = 0, ColGutter = 1, ColAddress = 2, ColAssembly = 3, ColSource = 4, ColPasses = 5, ColCycles = 6;
 
 QString Number(std::int64_t n) { return QString::number(n); }
-
-// The line as the listing shows it; a line that fails the preparation (it
-// never does in a program that assembled) is shown as it stands.
-QString PreparedText(const std::string& line)
-{
-    try {
-        return ToQString(PrepareLine(line, ListingTabWidth));
-    } catch (const std::exception&) {
-        return ToQString(line);
-    }
-}
 
 } // namespace
 
@@ -97,7 +83,7 @@ void TDebugListing::TextRow(int Row, int Line)
 {
     FGrid->SetCells(ColLine, Row, Number(Line + 1));
     FGrid->SetCells(ColGutter, Row, QString());
-    FGrid->SetCells(ColSource, Row, PreparedText(FAssembler.Program().Lines().Line(Line)));
+    FGrid->SetCells(ColSource, Row, ToQString(ListingText(FAssembler.Program().Lines().Line(Line))));
 }
 
 void TDebugListing::BuildListing()

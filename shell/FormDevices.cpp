@@ -1,5 +1,4 @@
 #include "shell/FormDevices.h"
-#include "model/MIXText.h"
 
 #include "app/FormSave.h"
 #include "art/Icons.h"

@@ -37,8 +37,7 @@ const QString DefaultFontName = QStringLiteral("Courier New");
 constexpr int DefaultFontSize = 10;
 constexpr int DefaultHaltCycles = 1000;
 // A hand-edited value outside these ranges is a mistake, not a wish: the Halt cycles as the Options
-// dialog admits them, a font size a person can still work with.
-constexpr int MaxHaltCycles = 100000;
+// dialog admits them (TfrmOptions::MaxHaltCycles), a font size a person can still work with.
 constexpr int MaxFontSize = 200;
 
 // Where the load put each docked toolbar while the four are loaded one by one.
@@ -79,7 +78,7 @@ void TfrmMain::LoadSettings()
             ExecuteAction(v.Toggle);
     FReloadLastFile = store.ReadBool(KeyItself, QStringLiteral("ReloadLastFile"), true);
     int haltCycles = store.ReadInteger(KeyItself, QStringLiteral("HaltCycles"), DefaultHaltCycles);
-    if (haltCycles < 0 || haltCycles > MaxHaltCycles)
+    if (haltCycles < 0 || haltCycles > TfrmOptions::MaxHaltCycles)
         haltCycles = DefaultHaltCycles;
     FMachine->SetHaltCycles(haltCycles);
     SetViewsStayOnTop(store.ReadBool(KeyItself, QStringLiteral("ViewsStayOnTop"), true));

@@ -71,7 +71,8 @@ public:
     void btnInfoClick();
     void grdMemoryKeyPress(TSortGrid* Sender, QChar& Key);
     void grdMemoryGetCellFormat(TSortGrid* Sender, int Col, int Row, TGridDrawState State, TFormatOptions& Format);
-    // These two run on every step of a run: they only mark rows, and relay.
+    // These two run on every change of a step (a Run hands them its changes at
+    // each refresh instead): they only mark rows, and relay.
     void CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
     {
         FChanged[Address] = 1;

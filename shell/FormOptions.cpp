@@ -141,7 +141,7 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     Bevel3 = TopLineBevel(this);
     lblHaltCycles = new QLabel(QStringLiteral("Cycles For HLT Inst:"), this);
     edtHaltCycles = new TNumEdit(this);
-    edtHaltCycles->SetMaxValue(100000);
+    edtHaltCycles->SetMaxValue(MaxHaltCycles);
     edtHaltCycles->SetMinValue(0);
     edtHaltCycles->SetAllowFloat(false);
     edtHaltCycles->SetAllowNegative(false);

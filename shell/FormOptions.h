@@ -16,6 +16,9 @@ class TfrmOptions : public QDialog {
 public:
     explicit TfrmOptions(QWidget* Owner = nullptr);
 
+    // The largest Halt cycles the dialog admits; a stored value above it is a mistake.
+    static constexpr int MaxHaltCycles = 100000;
+
     // The font the panel shows: what the owner puts in, and what OK gives back.
     QFont PanelFont() const;
     void SetPanelFont(const QFont& Font);

@@ -19,7 +19,6 @@ public:
 
     // How long the splash stays up, in milliseconds; set before the thread starts.
     int Duration() const { return FDuration; }
-    void SetDuration(int Milliseconds) { FDuration = Milliseconds; }
 
     // Ends the showing now, from the main thread: the splash window goes at once and the thread wakes from
     // its sleep, asks for nothing more and ends; returns when it has ended. For a start-up that failed or a

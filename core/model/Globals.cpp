@@ -1,10 +1,12 @@
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
+#include "model/MIXLimits.h"
 #include "model/MIXText.h"
 #include "model/MIXWord.h"
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 TMIXColor CurrentLocationColor = MIXRGB(170, 255, 170);
 TMIXColor BreakpointColor = MIXRGB(255, 170, 170);
@@ -70,6 +72,15 @@ std::string PrepareLine(const std::string& text, int tabWidth)
         result += c;
     }
     return result;
+}
+
+std::string ListingText(const std::string& line)
+{
+    try {
+        return PrepareLine(line, MIXTabWidth);
+    } catch (const std::exception&) {
+        return line;
+    }
 }
 
 bool IsSymbol(const std::string& text)

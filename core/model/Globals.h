@@ -19,6 +19,10 @@ char MIXCodeChar(int code);
 // MIX set: "{c} is not in the MIX character set" for the first that fails,
 // with the character named as ForeignCharMessage names it (MIXText.h).
 std::string PrepareLine(const std::string& text, int tabWidth);
+// A source line as the listings show it: prepared with the listing's tab
+// width; a line that fails the preparation (no line of a program that
+// assembled does) as it stands.
+std::string ListingText(const std::string& line);
 // 1 to 10 characters A-Z or 0-9, at least one letter.
 bool IsSymbol(const std::string& text);
 // 1 to 10 digits.

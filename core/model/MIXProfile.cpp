@@ -7,22 +7,6 @@
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
 #include <algorithm>
-#include <exception>
-
-namespace {
-
-// The line as the listing shows it. Every line of a program that assembled
-// passes the preparation; a line that does not is shown as it stands.
-std::string ListingText(const std::string& line)
-{
-    try {
-        return PrepareLine(line, MIXTabWidth);
-    } catch (const std::exception&) {
-        return line;
-    }
-}
-
-} // namespace
 
 TMIXProfile TMIXProfile::Build(
     const TMIXProgram& program, const TMIXMemory& memory, std::int64_t instructions, std::int64_t cycles)
