@@ -223,6 +223,8 @@ private:
     std::unique_ptr<TMIXMachine> FMachine;
     std::unique_ptr<TMIXAssembler> FAssembler;
     std::unique_ptr<TChangeSuspender> FSuspender;
+    // A refresh is running: one asked for meanwhile is part of it.
+    bool FRefreshing = false;
     TDebugListing* FListing = nullptr;
     TMachineDialogs FDialogs;
     QPointer<TfrmDevices> FDevices;

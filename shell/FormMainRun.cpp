@@ -13,6 +13,7 @@
 #include "shell/FormMemory.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QListWidget>
 #include <QPointer>
 #include <QTabWidget>
@@ -96,6 +97,11 @@ void TfrmMain::actRunAssembleExecute()
 
 void TfrmMain::RefreshViews()
 {
+    // The Run's changes reach the listing first; when the location counter
+    // moved, the listing asks for a refresh of its own, which this one is.
+    if (FRefreshing)
+        return;
+    const QScopedValueRollback<bool> refreshing(FRefreshing, true);
     if (FSuspender->Suspended()) {
         // One report per changed cell and kind; the listing sizes its
         // columns once for all the words they changed.
