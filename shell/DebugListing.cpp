@@ -175,6 +175,9 @@ bool TDebugListing::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == FGrid && Event->type() == QEvent::Show && FScrollPending)
         ScrollToCurrent();
+    // A new font (the Options dialog's) needs columns fitted to it.
+    if (Watched == FGrid && Event->type() == QEvent::FontChange)
+        AutoSize();
     return QObject::eventFilter(Watched, Event);
 }
 

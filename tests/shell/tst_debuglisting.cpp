@@ -492,6 +492,7 @@ private slots:
         QFont bigger = B->Grid.font();
         bigger.setPixelSize(20);
         B->Grid.setFont(bigger);
+        QVERIFY(fitted()); // the new font (the Options dialog's) at once
         B->Machine.Memory().Cell(100).Word().SetValue(1);
         QVERIFY(fitted());
     }
