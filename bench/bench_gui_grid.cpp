@@ -2,7 +2,7 @@
 // it, sizing the address column, repainting one changed row and scrolling a page.
 #include "controls/SortGrid.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 

@@ -1,10 +1,9 @@
 // What a device costs the run when its medium is a text control: the printer
 // writing 10,000 lines of 120 characters, the card reader consuming them.
 #include "bridge/TextLineList.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <memory>
 
 namespace {

@@ -9,25 +9,25 @@
 //
 //   cmake --build build --target bench_gui_main
 //   build/bench/bench_gui_main --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-#include "app/Application.h"
 #include "assembler/MIXAssembler.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
 #include "machine/MIXMachine.h"
+#include "model/MIXLineList.h"
 #include "model/MIXProgram.h"
+#include "model/MIXText.h"
 #include "shell/FormBreak.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSettings>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -85,16 +85,7 @@ struct TIde {
 // vortik-run's loop: RunSteps in chunks on a machine with no listeners.
 double RunnerSeconds(const std::string& Source, std::int64_t& Instructions)
 {
-    TMIXStringList lines;
-    std::string line;
-    for (char c : Source) {
-        if (c == '\n') {
-            lines.Append(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
+    TMIXStringList lines(SplitTextLines(Source));
     TMIXAssembler assembler(lines);
     assembler.Assemble();
     TMIXMachine machine;

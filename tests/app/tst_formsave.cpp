@@ -24,16 +24,6 @@ class TestFormSave : public QObject {
         return saver;
     }
 
-    void Store(const QString& section, const QString& name, const QString& text)
-    {
-        TSettingsStore(TTempSettings::Key).WriteString(section, name, text);
-    }
-
-    QString Stored(const QString& section, const QString& name)
-    {
-        return TSettingsStore(TTempSettings::Key).ReadString(section, name, "<missing>");
-    }
-
 private slots:
     void init() { FTemp = std::make_unique<TTempSettings>(); }
     void cleanup() { FTemp.reset(); }

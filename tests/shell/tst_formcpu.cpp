@@ -277,10 +277,7 @@ private slots:
             QTest::mouseClick(d->findChild<QRadioButton*>("rbWord"), Qt::LeftButton);
             auto* g = d->findChild<TSortGrid*>("grdValue");
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(*g, 1, 0));
-            QTest::keyClick(g, Qt::Key_Return);
-            auto* entry = d->findChild<TNumEdit*>("edtValue");
-            entry->selectAll();
-            QTest::keyClicks(entry, "1");
+            TypeWholeValue(d, "1");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
         DoubleClickRow(8);

@@ -45,11 +45,7 @@ class TestFormMain : public QObject {
     std::unique_ptr<TIde> I;
     TfrmMain* M = nullptr;
 
-    bool Enabled(QAction* Action) const
-    {
-        I->Idle();
-        return Action->isEnabled();
-    }
+    bool Enabled(QAction* Action) const { return I->Enabled(Action); }
     TMIXMachine& Machine() const { return M->Machine(); }
     QStringList Messages() const
     {

@@ -58,11 +58,7 @@ class TestFormMainExport : public QObject {
     TfrmMain* M = nullptr;
     std::unique_ptr<QTemporaryDir> Dir;
 
-    bool Enabled(QAction* Action) const
-    {
-        I->Idle();
-        return Action->isEnabled();
-    }
+    bool Enabled(QAction* Action) const { return I->Enabled(Action); }
     TMIXMachine& Machine() const { return M->Machine(); }
     QString Path(const QString& Name) const { return Dir->filePath(Name); }
     // Countdown assembled and run to its HLT, answered Stop.

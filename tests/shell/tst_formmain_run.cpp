@@ -47,11 +47,7 @@ class TestFormMainRun : public QObject {
     TMIXMachine& Machine() const { return M->Machine(); }
     int A() const { return Machine().CPU().A().Value(); }
     int LC() const { return Machine().CPU().LC().Value(); }
-    bool Offered(QAction* Action) const
-    {
-        I->Idle();
-        return Action->isEnabled();
-    }
+    bool Offered(QAction* Action) const { return I->Enabled(Action); }
     // The CPU window's row of register A as it shows it.
     QString ShownA() const
     {

@@ -27,16 +27,6 @@ namespace {
 const QString Top = QStringLiteral("ctrlBarTop");
 const QString Bottom = QStringLiteral("ctrlBarBottom");
 
-void Store(const QString& Section, const QString& Name, const QString& Text)
-{
-    TSettingsStore(TTempSettings::Key).WriteString(Section, Name, Text);
-}
-
-QString Stored(const QString& Section, const QString& Name)
-{
-    return TSettingsStore(TTempSettings::Key).ReadString(Section, Name, QStringLiteral("<missing>"));
-}
-
 void StoreToolbar(const QString& Name, bool Floating, const QString& Dock, QRect Bounds)
 {
     Store(Name, QStringLiteral("Floating"), Floating ? QStringLiteral("1") : QStringLiteral("0"));

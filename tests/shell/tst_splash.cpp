@@ -137,7 +137,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         thread->Finish();
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < thread->Duration(), qPrintable(QString::number(t.elapsed())));
         QVERIFY(!splash);
         QVERIFY(thread->isFinished());
         thread->Finish(); // again: nothing more happens

@@ -22,11 +22,6 @@
 
 namespace {
 
-void Store(const QString& Section, const QString& Name, const QString& Text)
-{
-    TSettingsStore(TTempSettings::Key).WriteString(Section, Name, Text);
-}
-
 QString WriteSource(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Text)
 {
     const QString path = Dir.filePath(Name);

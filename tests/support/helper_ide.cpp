@@ -1,4 +1,5 @@
 #include "tests/support/helper_ide.h"
+#include <QAction>
 #include "app/Application.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
@@ -86,3 +87,9 @@ QPoint TIde::CellCentre(int Col, int Row) const { return Main->Grid->CellRect(Co
 void TIde::Run() const { Key(Qt::Key_F9); }
 
 void TIde::Step() const { Key(Qt::Key_F7); }
+
+bool TIde::Enabled(QAction* Action) const
+{
+    Idle();
+    return Action->isEnabled();
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class TSortGrid;
 class TfrmCPU;
 class TfrmDevices;
@@ -40,6 +41,8 @@ public:
 
     // The application falls idle: enabling, ticks, title and status bar.
     void Idle() const;
+    // Whether the action is enabled once the idle updates have run.
+    bool Enabled(QAction* Action) const;
     // A key pressed where the focus is, as a person would; shortcuts act.
     void Key(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) const;
     // Text typed into the editor at the caret, "\n" as Enter.

@@ -1,4 +1,5 @@
 #include "tests/support/helper_settings.h"
+#include "app/Settings.h"
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -23,4 +24,14 @@ QByteArray TTempSettings::ReadRaw() const
 {
     QFile f(IniPath());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Store(const QString& Section, const QString& Name, const QString& Text)
+{
+    TSettingsStore(TTempSettings::Key).WriteString(Section, Name, Text);
+}
+
+QString Stored(const QString& Section, const QString& Name)
+{
+    return TSettingsStore(TTempSettings::Key).ReadString(Section, Name, QStringLiteral("<missing>"));
 }

@@ -19,3 +19,8 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// A value written to and read from the store as the program sees it (under
+// TTempSettings::Key); "<missing>" for a value that is not there.
+void Store(const QString& Section, const QString& Name, const QString& Text);
+QString Stored(const QString& Section, const QString& Name);
