@@ -1,5 +1,6 @@
 #pragma once
 #include "machine/MIXMachine.h"
+#include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
 #include <cstdint>
 
@@ -43,5 +44,5 @@ private:
 
     TDialogs FDialogs;
     TMIXMachine FMachine;
-    TMIXStringList FMedia[5];
+    TMIXStringList FMedia[MIXUnitCount];
 };

@@ -1,6 +1,7 @@
 // TDebugListing: building the listing, the refresh, memory changes and the
 // commands that act on the listing.
 #include "shell/DebugListing.h"
+#include "shell/Fonts.h"
 #include "assembler/MIXAssembler.h"
 #include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
@@ -36,10 +37,7 @@ TDebugListing::TDebugListing(
     const int widths[] = {49, 27, 76, 94, 64, 64, 64};
     for (int c = 0; c < 7; ++c)
         FGrid->SetColWidths(c, widths[c]);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(13);
-    FGrid->setFont(font);
+    FGrid->setFont(DefaultFixedFont());
     FGrid->SetOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goDrawFocusSelected | goColSizing |
         goThumbTracking);
     FGrid->SetAlignmentHorz(taCenter);

@@ -1,4 +1,5 @@
 #include "shell/FormDevices.h"
+#include "shell/Fonts.h"
 
 #include "app/FormSave.h"
 #include "art/Icons.h"
@@ -54,9 +55,7 @@ TfrmDevices::TfrmDevices(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::Windo
     PageCtrl->setUsesScrollButtons(true);
     PageCtrl->setElideMode(Qt::ElideNone);
     PageCtrl->tabBar()->setAttribute(Qt::WA_Hover);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setPixelSize(13);
+    const QFont courier = DefaultFixedFont();
     for (int i = 0; i < UnitCount; ++i) {
         auto* page = new QWidget;
         page->setObjectName(PageNames[i]);

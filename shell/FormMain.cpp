@@ -1,5 +1,6 @@
 // TfrmMain: creation, layout, the first showing, settings and closing.
 #include "shell/FormMain.h"
+#include "shell/Fonts.h"
 #include "app/Application.h"
 #include "app/FormSave.h"
 #include "app/RecentFiles.h"
@@ -28,15 +29,6 @@ namespace {
 
 const QString RegKey = QStringLiteral("\\Software\\Corvane\\Vortik");
 const QString SourceFilter = QStringLiteral("MIX Files (*.mix)|*.mix|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-
-// A fixed-pitch font as the settings name it; a machine without that font
-// falls back to another fixed-pitch one.
-QFont FixedFont(const QString& Family)
-{
-    QFont font(Family);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
 
 } // namespace
 
@@ -138,9 +130,7 @@ void TfrmMain::CreateLayout()
 
     Editor = new TMEditor(tabEditor);
     Editor->setObjectName(QStringLiteral("Editor"));
-    QFont editorFont = FixedFont(QStringLiteral("Courier New"));
-    editorFont.setPixelSize(13);
-    Editor->setFont(editorFont);
+    Editor->setFont(DefaultFixedFont());
     Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

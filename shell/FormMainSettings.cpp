@@ -12,6 +12,7 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "shell/Fonts.h"
 #include "shell/FormOptions.h"
 #include "shell/FormSplash.h"
 #include <QCheckBox>
@@ -33,7 +34,6 @@ const QString FontSection = QStringLiteral("Font");
 const QString TopBar = QStringLiteral("ctrlBarTop");
 const QString BottomBar = QStringLiteral("ctrlBarBottom");
 
-const QString DefaultFontName = QStringLiteral("Courier New");
 constexpr int DefaultFontSize = 10;
 constexpr int DefaultHaltCycles = 1000;
 // A hand-edited value outside these ranges is a mistake, not a wish: the Halt cycles as the Options
@@ -89,9 +89,9 @@ void TfrmMain::LoadSettings()
 
     // The editor's font has no style yet: the store can only add bold and italic.
     QFont font = Editor->font();
-    QString name = store.ReadString(FontSection, QStringLiteral("Name"), DefaultFontName).trimmed();
+    QString name = store.ReadString(FontSection, QStringLiteral("Name"), DefaultFixedFontName).trimmed();
     if (name.isEmpty())
-        name = DefaultFontName;
+        name = DefaultFixedFontName;
     font.setFamily(name);
     int size = store.ReadInteger(FontSection, QStringLiteral("Size"), DefaultFontSize);
     if (size < 1 || size > MaxFontSize)

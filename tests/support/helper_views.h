@@ -3,6 +3,7 @@
 // a person answering the modal dialogs the views open.
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
+#include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
 
 #include <QDialog>
@@ -35,7 +36,7 @@ public:
     TMIXMachine Machine;
     TMIXStringList Source;
     TMIXAssembler Assembler{Source};
-    TMIXStringList Media[5];
+    TMIXStringList Media[MIXUnitCount];
 };
 
 // Drives the modal dialogs of the views as a person would: each time a dialog
