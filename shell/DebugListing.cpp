@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr int ListingRowHeight = 21;
 constexpr int ColLine = 0, ColGutter = 1, ColAddress = 2, ColAssembly = 3, ColSource = 4, ColPasses = 5, ColCycles = 6;
 
 QString Number(std::int64_t n) { return QString::number(n); }
@@ -33,7 +34,7 @@ TDebugListing::TDebugListing(
     FGrid->SetRowCount(2);
     FGrid->SetFixedCols(2);
     FGrid->SetFixedRows(1);
-    FGrid->SetDefaultRowHeight(21);
+    FGrid->SetDefaultRowHeight(ListingRowHeight);
     const int widths[] = {49, 27, 76, 94, 64, 64, 64};
     for (int c = 0; c < 7; ++c)
         FGrid->SetColWidths(c, widths[c]);
@@ -173,9 +174,12 @@ bool TDebugListing::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == FGrid && Event->type() == QEvent::Show && FScrollPending)
         ScrollToCurrent();
-    // A new font (the Options dialog's) needs columns fitted to it.
-    if (Watched == FGrid && Event->type() == QEvent::FontChange)
+    // A new font (the Options dialog's) needs columns fitted to it, and rows
+    // taller than the usual 21 pixels when its lines are.
+    if (Watched == FGrid && Event->type() == QEvent::FontChange) {
+        FGrid->SetDefaultRowHeight(std::max(ListingRowHeight, QFontMetrics(FGrid->font()).height() + 2));
         AutoSize();
+    }
     return QObject::eventFilter(Watched, Event);
 }
 

@@ -493,6 +493,12 @@ private slots:
         bigger.setPixelSize(20);
         B->Grid.setFont(bigger);
         QVERIFY(fitted()); // the new font (the Options dialog's) at once
+        QVERIFY(B->Grid.DefaultRowHeight() >= QFontMetrics(bigger).height()); // rows as tall as its lines
+        QFont usual = bigger;
+        usual.setPixelSize(13);
+        B->Grid.setFont(usual);
+        QCOMPARE(B->Grid.DefaultRowHeight(), 21);
+        B->Grid.setFont(bigger);
         B->Machine.Memory().Cell(100).Word().SetValue(1);
         QVERIFY(fitted());
     }
