@@ -4,6 +4,10 @@
 #include <QMessageBox>
 #include <exception>
 
+#ifndef VORTIK_VERSION
+#define VORTIK_VERSION "0"
+#endif
+
 namespace {
 
 // The core's messages are its 8-bit text, which names a character beyond
@@ -11,6 +15,8 @@ namespace {
 QString MessageOf(const std::exception& e) { return ToQString(e.what()); }
 
 } // namespace
+
+QString ProgramVersion() { return QStringLiteral(VORTIK_VERSION); }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

@@ -4,6 +4,9 @@
 #include <functional>
 #include <vector>
 
+// The program's version, "0.1".
+QString ProgramVersion();
+
 // The application object: the program's title, the idle hook and the
 // standard error box. Any exception that escapes an event handler is caught
 // here, its message shown in the error box, and the program goes on.

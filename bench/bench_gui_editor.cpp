@@ -2,8 +2,8 @@
 // editor on a 10,000-line program: one keystroke in the middle of it, and
 // opening it. Each is measured with the colouring off as well, side by side.
 #include "controls/MEditor.h"
-#include "controls/MIXHighlighter.h"
-#include "controls/MIXLineSpans.h"
+#include "mixwidgets/MIXHighlighter.h"
+#include "mixwidgets/MIXLineSpans.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -52,8 +52,8 @@ std::unique_ptr<TMEditor> ShownEditor(bool coloured)
     font.setPixelSize(13);
     editor->setFont(font);
     editor->resize(800, 600);
-    if (!coloured)
-        editor->Highlighter()->setDocument(nullptr);
+    if (coloured)
+        TMIXHighlighter::Attach(editor.get());
     editor->show();
     QCoreApplication::processEvents();
     return editor;

@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/LineMarks.h"
+#include "controls/LineMark.h"
 #include <QTextBlock>
 #include <QTextBlockUserData>
 

@@ -1,7 +1,6 @@
 #include "controls/MEditor.h"
 #include "controls/MEditorGutter.h"
 #include "controls/MEditorLayout.h"
-#include "controls/MIXHighlighter.h"
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +15,6 @@
 TMEditor::TMEditor(QWidget* parent) : QPlainTextEdit(parent), FLines(this)
 {
     FGutter = new TMEditorGutter(this);
-    FHighlighter = new TMIXHighlighter(document());
-    FHighlighter->SetPalette(palette());
     connect(this, &QPlainTextEdit::blockCountChanged, this, &TMEditor::UpdateGutterWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &TMEditor::UpdateGutter);
     // The current line's number stands out: repainted when the caret changes lines.
@@ -103,8 +100,8 @@ bool TMEditor::OpenFile(const QString& name)
             QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
         return false;
     }
-    if (FRecentFiles)
-        FRecentFiles->AddFile(name);
+    if (OnFileNamed)
+        OnFileNamed(name);
     SetModified(false);
     return true;
 }
@@ -132,8 +129,8 @@ int TMEditor::SaveFile(bool SaveAs)
             QStringLiteral("Unable to save %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
         return mrNo;
     }
-    if (newName && FRecentFiles)
-        FRecentFiles->AddFile(FFileName);
+    if (newName && OnFileNamed)
+        OnFileNamed(FFileName);
     SetModified(false);
     return mrYes;
 }

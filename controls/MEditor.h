@@ -1,32 +1,31 @@
 #pragma once
 #include "controls/FileDialog.h"
-#include "controls/LineMarks.h"
+#include "controls/LineMark.h"
 #include "controls/ModalResult.h"
-#include "app/RecentFiles.h"
 #include "bridge/TextLineList.h"
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QTextBlock>
+#include <functional>
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class QHelpEvent;
 class TMEditorGutter;
 class TMEditorLayout;
-class TMIXHighlighter;
 
 // The source editor: a plain text control with the file handling of one
 // document. It remembers the file it was loaded from, asks before dropping
 // unsaved changes, opens and saves through the file dialogs it is given and
-// tells its recent-files list about every file opened or newly named.
+// tells OnFileNamed about every file opened or newly named (the recent files).
 // Files are 8-bit text; line breaks are normalised on loading and written
 // as CR LF.
 //
-// It reads MIX: a gutter with the line numbers in the editor's font, the
-// source coloured by the assembler's rules, and after an assembly a mark on
-// each line the assembler reported on, with its messages as the tooltip.
+// A gutter shows the line numbers in the editor's font and, after an
+// assembly, a mark on each line the assembler reported on, with its messages
+// as the tooltip. The colouring of the source is attached from outside.
 class TMEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -39,8 +38,8 @@ public:
     void SetOpenDlg(TFileDialog* v) { FOpenDlg = v; }
     TFileDialog* SaveDlg() const { return FSaveDlg; }
     void SetSaveDlg(TFileDialog* v) { FSaveDlg = v; }
-    TRecentFiles* RecentFiles() const { return FRecentFiles; }
-    void SetRecentFiles(TRecentFiles* v) { FRecentFiles = v; }
+    // Raised with the full name of a file opened, or saved under a new name.
+    std::function<void(const QString& FileName)> OnFileNamed;
 
     // The full path of the document; empty while untitled.
     QString FileName() const { return FFileName; }
@@ -74,7 +73,7 @@ public:
     // The caret's column (x) and line (y), both from 0.
     QPoint GetCaretPos() const;
 
-    // Shows the marks of an assembly (LineMarksOfMessages), replacing those
+    // Shows the marks of an assembly (the assembler's messages), replacing those
     // shown before. Several messages on one line make one mark, an error if
     // any of them is one. Lines beyond the text are ignored. A mark moves
     // with its line and goes when the line's text changes.
@@ -87,7 +86,6 @@ public:
     QString LineMarkText(int line) const;
 
     QWidget* Gutter() const;
-    TMIXHighlighter* Highlighter() const { return FHighlighter; }
     // The gutter's width for the current font and number of lines.
     int GutterWidth() const;
 
@@ -129,13 +127,11 @@ private:
     TEditCharCase FCharCase = ecNormal;
     QPointer<TFileDialog> FOpenDlg;
     QPointer<TFileDialog> FSaveDlg;
-    QPointer<TRecentFiles> FRecentFiles;
     QString FFileName;
     // Made before FLines, which watches the document.
     TMEditorLayout* FLayout = InstallLayout();
     TTextLineList FLines;
     TMEditorGutter* FGutter = nullptr;
-    TMIXHighlighter* FHighlighter = nullptr;
     int FGutterWidth = 0;
     int FCurrentLine = -1; // whose number the gutter shows as current
     bool FHasMarks = false;

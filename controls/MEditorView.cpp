@@ -3,7 +3,6 @@
 #include "controls/LineMarkData.h"
 #include "controls/MEditor.h"
 #include "controls/MEditorGutter.h"
-#include "controls/MIXHighlighter.h"
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -77,10 +76,7 @@ void TMEditor::changeEvent(QEvent* e)
         UpdateGutterWidth();
         FGutter->update();
         break;
-    case QEvent::PaletteChange:
-        FHighlighter->SetPalette(palette());
-        FGutter->update();
-        break;
+    case QEvent::PaletteChange: FGutter->update(); break;
     default: break;
     }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes docs/vortik.png, the picture of the IDE in the README, from the real
-# program: starts build/app/vortik on a private X display, types
+# program: starts build/program/vortik on a private X display, types
 # tests/data/squares.mix into the editor, assembles it (F6), sets a breakpoint
 # (F5) on the line that stores the number, runs to it three times (F9),
 # opens the CPU, memory and devices windows, and photographs the windows.
@@ -26,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-[ -x build/app/vortik ] || ./dev build
+[ -x build/program/vortik ] || ./dev build
 
 work=$(mktemp -d)
 xvfb=
@@ -47,7 +47,7 @@ for _ in $(seq 50); do
 done
 
 # The settings of this session only: no recent file is reopened.
-XDG_CONFIG_HOME=$work/config build/app/vortik >/dev/null 2>&1 &
+XDG_CONFIG_HOME=$work/config build/program/vortik >/dev/null 2>&1 &
 vortik=$!
 main=$(xdotool search --sync --name '^Vortik - ' | head -1)
 xdotool windowmove "$main" 0 0 windowsize "$main" 960 540

@@ -13,6 +13,7 @@
 #include "controls/WinSplit.h"
 #include "devices/MIXDevice.h"
 #include "machine/MIXMachine.h"
+#include "mixwidgets/MIXHighlighter.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
@@ -73,7 +74,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     RecentFiles->Loaded();
     Editor->SetOpenDlg(OpenDlg);
     Editor->SetSaveDlg(SaveDlg);
-    Editor->SetRecentFiles(RecentFiles);
+    Editor->OnFileNamed = [this](const QString& FileName) { RecentFiles->AddFile(FileName); };
 
     if (TApplication* app = TApplication::Instance())
         FIdleHook = app->AddIdleHook([this] {
@@ -130,6 +131,7 @@ void TfrmMain::CreateLayout()
 
     Editor = new TMEditor(tabEditor);
     Editor->setObjectName(QStringLiteral("Editor"));
+    TMIXHighlighter::Attach(Editor);
     Editor->setFont(DefaultFixedFont());
     Editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     Editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,5 +1,5 @@
 #include "shell/FormSplash.h"
-#include "app/CommandLine.h"
+#include "app/Application.h"
 #include "art/Icons.h"
 #include "art/Pictures.h"
 #include "controls/ModalResult.h"

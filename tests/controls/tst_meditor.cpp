@@ -1,4 +1,5 @@
 #include "controls/MEditor.h"
+#include "app/RecentFiles.h"
 #include "tests/support/helper_dialogs.h"
 #include <QClipboard>
 #include <QDir>
@@ -87,7 +88,7 @@ private slots:
         FRecent = std::make_unique<TRecentFiles>();
         FEditor->SetOpenDlg(&FOpen->Dialog);
         FEditor->SetSaveDlg(&FSave->Dialog);
-        FEditor->SetRecentFiles(FRecent.get());
+        FEditor->OnFileNamed = [this](const QString& FileName) { FRecent->AddFile(FileName); };
         FEditor->show();
     }
 

@@ -2,6 +2,7 @@
 // title and the status bar, files and breakpoints, the view toggles, the
 // listing's commands through menus, keys and the mouse, and closing.
 #include "app/Application.h"
+#include "app/RecentFiles.h"
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
 #include "controls/MEditor.h"
@@ -22,6 +23,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>

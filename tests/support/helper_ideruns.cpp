@@ -6,7 +6,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/FormOptions.h"
-#include "shell/StartUp.h"
+#include "program/StartUp.h"
 #include <QAction>
 #include <QTest>
 #include <QTimer>

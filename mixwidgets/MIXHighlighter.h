@@ -1,9 +1,11 @@
 #pragma once
-#include "controls/MIXLineSpans.h"
+#include "mixwidgets/MIXLineSpans.h"
 #include <QColor>
 #include <QPalette>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+
+class QPlainTextEdit;
 
 // Colours MIX source line by line, by the assembler's own rules (MIXLineSpans):
 // location, known and unknown operations, the parts of the address, remarks,
@@ -15,6 +17,12 @@ class TMIXHighlighter : public QSyntaxHighlighter {
 public:
     explicit TMIXHighlighter(QTextDocument* document);
 
+    // Colours the editor's document, in the colours of the editor's palette
+    // from then on. The document owns the highlighter.
+    static TMIXHighlighter* Attach(QPlainTextEdit* editor);
+    // The highlighter attached to the editor's document, or nullptr.
+    static TMIXHighlighter* Of(const QPlainTextEdit* editor);
+
     // Takes the colours that read well on the palette's base (dark or light);
     // re-colours the document when that choice changes.
     void SetPalette(const QPalette& palette);
@@ -25,6 +33,8 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override;
+    // Follows the palette of the editor it was attached to.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildFormats();

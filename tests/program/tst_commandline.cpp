@@ -1,6 +1,7 @@
 // The IDE's command line: help and version win wherever they stand, one FILE at most, "--" ends the
 // options, and anything else is a usage error that names the argument.
-#include "app/CommandLine.h"
+#include "program/CommandLine.h"
+#include "app/Application.h"
 #include <QTest>
 
 Q_DECLARE_METATYPE(TCommandLine::TAction)

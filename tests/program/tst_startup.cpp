@@ -11,7 +11,7 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
-#include "shell/StartUp.h"
+#include "program/StartUp.h"
 #include "tests/support/helper_dialogs.h"
 #include "tests/support/helper_ideruns.h"
 #include "tests/support/helper_settings.h"

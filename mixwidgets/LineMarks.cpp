@@ -1,6 +1,5 @@
-#include "controls/LineMarks.h"
+#include "mixwidgets/LineMarks.h"
 #include "bridge/TextBridge.h"
-#include "bridge/TextLineList.h"
 
 TLineMark LineMarkOfMessage(const QString& message)
 {

@@ -1,4 +1,4 @@
-#include "controls/MIXLineSpans.h"
+#include "mixwidgets/MIXLineSpans.h"
 #include "assembler/ASMLexicon.h"
 #include "model/Globals.h"
 #include "model/MIXLimits.h"

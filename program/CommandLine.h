@@ -19,8 +19,6 @@ struct TCommandLine {
 // options: what follows is a file name even when it starts with "-".
 TCommandLine ParseCommandLine(const QStringList& Args);
 
-// The program's version, "0.1".
-QString ProgramVersion();
 // The answer to --help and to --version, each ending in a line break.
 QString UsageText();
 QString VersionText();

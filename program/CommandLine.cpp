@@ -1,8 +1,5 @@
-#include "app/CommandLine.h"
-
-#ifndef VORTIK_VERSION
-#define VORTIK_VERSION "0"
-#endif
+#include "program/CommandLine.h"
+#include "app/Application.h"
 
 TCommandLine ParseCommandLine(const QStringList& Args)
 {
@@ -55,7 +52,5 @@ QString UsageText()
         "Qt's own options (-platform, -style, ...) are accepted too.\n"
         "Settings are kept in ~/.config/Corvane/Vortik.ini (under $XDG_CONFIG_HOME when it is set).\n");
 }
-
-QString ProgramVersion() { return QStringLiteral(VORTIK_VERSION); }
 
 QString VersionText() { return QStringLiteral("vortik %1\n").arg(ProgramVersion()); }

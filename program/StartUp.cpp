@@ -1,6 +1,5 @@
-#include "shell/StartUp.h"
+#include "program/StartUp.h"
 #include "app/Application.h"
-#include "app/CommandLine.h"
 #include "art/Icons.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"

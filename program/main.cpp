@@ -1,7 +1,7 @@
-// Vortik's entry point: the command line, then the IDE in its start-up order (shell/StartUp).
+// Vortik's entry point: the command line, then the IDE in its start-up order (program/StartUp).
 #include "app/Application.h"
-#include "app/CommandLine.h"
-#include "shell/StartUp.h"
+#include "program/CommandLine.h"
+#include "program/StartUp.h"
 #include <cstdio>
 
 int main(int argc, char** argv)

@@ -1,4 +1,6 @@
-#include "controls/MIXHighlighter.h"
+#include "mixwidgets/MIXHighlighter.h"
+#include <QEvent>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -27,6 +29,27 @@ constexpr TKindColors KindColors[skBadChar + 1] = {
 } // namespace
 
 TMIXHighlighter::TMIXHighlighter(QTextDocument* document) : QSyntaxHighlighter(document) { BuildFormats(); }
+
+TMIXHighlighter* TMIXHighlighter::Attach(QPlainTextEdit* editor)
+{
+    auto* highlighter = new TMIXHighlighter(editor->document());
+    highlighter->SetPalette(editor->palette());
+    editor->installEventFilter(highlighter);
+    return highlighter;
+}
+
+TMIXHighlighter* TMIXHighlighter::Of(const QPlainTextEdit* editor)
+{
+    return editor->document()->findChild<TMIXHighlighter*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool TMIXHighlighter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        if (auto* editor = qobject_cast<QPlainTextEdit*>(watched))
+            SetPalette(editor->palette());
+    return QSyntaxHighlighter::eventFilter(watched, event);
+}
 
 QColor TMIXHighlighter::ColorOf(TMIXSpanKind kind, bool dark)
 {

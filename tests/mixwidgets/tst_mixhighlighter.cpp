@@ -2,8 +2,8 @@
 // the colours on light and dark palettes, one line re-coloured per keystroke,
 // the text never touched.
 #include "controls/MEditor.h"
-#include "controls/MIXHighlighter.h"
-#include "controls/MIXLineSpans.h"
+#include "mixwidgets/MIXHighlighter.h"
+#include "mixwidgets/MIXLineSpans.h"
 #include <QRandomGenerator>
 #include <QApplication>
 #include <QPaintEvent>
@@ -29,6 +29,13 @@ QString Rendered(const QString& line)
         parts << QStringLiteral("%1[%2]").arg(KindName(s.Kind), line.mid(s.Start, s.Length));
     return parts.join(' ');
 }
+
+// The source editor as the main window has it: coloured by MIX's rules.
+class TColouredEditor : public TMEditor {
+public:
+    TColouredEditor() { TMIXHighlighter::Attach(this); }
+    const TMIXHighlighter* Highlighter() const { return TMIXHighlighter::Of(this); }
+};
 
 // Counts the lines it colours.
 class TCountingHighlighter : public TMIXHighlighter {
@@ -217,7 +224,7 @@ private slots:
 
     void theEditorColoursWhatItShows()
     {
-        TMEditor editor;
+        TColouredEditor editor;
         editor.setPalette(LightPalette());
         editor.setPlainText("LOOP LDA X,1 COUNT\n* NOTE\n FOO =5=");
         const TMIXHighlighter* h = editor.Highlighter();
@@ -241,7 +248,7 @@ private slots:
 
     void colouringChangesNoText()
     {
-        TMEditor editor;
+        TColouredEditor editor;
         editor.show();
         editor.SetCharCase(ecUpperCase);
         editor.setPlainText("lda x\n* remark");
@@ -259,7 +266,7 @@ private slots:
 
     void typingReColoursTheLine()
     {
-        TMEditor editor;
+        TColouredEditor editor;
         editor.show();
         editor.SetCharCase(ecUpperCase);
         QTest::keyClicks(&editor, " ld");
@@ -316,7 +323,7 @@ private slots:
     {
         QFETCH(int, column);
         QFETCH(int, key);
-        TMEditor editor;
+        TColouredEditor editor;
         editor.resize(600, 400);
         QString text;
         for (int i = 0; i < 300; ++i)
@@ -343,7 +350,7 @@ private slots:
 
     void coloursFollowThePalette()
     {
-        TMEditor editor;
+        TColouredEditor editor;
         editor.setPalette(LightPalette());
         editor.setPlainText(" LDA 1");
         QVERIFY(!editor.Highlighter()->Dark());
@@ -361,7 +368,7 @@ private slots:
     {
         const QPalette before = QApplication::palette();
         QApplication::setPalette(LightPalette());
-        TMEditor editor;
+        TColouredEditor editor;
         editor.show();
         QVERIFY(!editor.Highlighter()->Dark());
         QApplication::setPalette(DarkPalette());
