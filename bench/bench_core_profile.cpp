@@ -6,7 +6,7 @@
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXLineList.h"
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // TDebugListing: the cycle bars. Each row's share of all the cycles the
 // machine counted, drawn as a bar across the Cycles cell beneath its number.
-// The share is the one the exported profile states (model/MIXProfile.h).
+// The share is the one the exported profile states (report/MIXProfile.h).
 #include "machine/MIXMachine.h"
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include "shell/DebugListing.h"
 #include <QFontMetrics>
 #include <QPainter>

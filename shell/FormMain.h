@@ -7,7 +7,7 @@
 // One class in three sources: FormMain.cpp (creation, layout, first showing,
 // settings, closing), FormMainActions.cpp (actions, menus, toolbars, the idle
 // update) and FormMainRun.cpp (Assemble, Run, Step and the view refresh).
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include "shell/ChangeSuspender.h"
 #include "shell/DebugListing.h"
 #include "shell/FormBreak.h"

@@ -1,5 +1,5 @@
 // TfrmMain: File > Export Listing... and the listing's Show Cycle Bars. The
-// export writes through the core's profile (model/MIXProfile.h), the same
+// export writes through the core's profile (report/MIXProfile.h), the same
 // text, CSV and JSON that vortik-run --profile writes.
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"

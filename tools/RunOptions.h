@@ -1,6 +1,6 @@
 #pragma once
 #include "machine/MIXMachineDialogs.h"
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "model/Globals.h"
 #include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
 #include "tools/LineSink.h"

@@ -1,5 +1,5 @@
 #include "assembler/ASMLexicon.h"
-#include "assembler/ASMOpcodeTable.h"
+#include "isa/MIXOpcodeTable.h"
 #include <initializer_list>
 
 TASMToken* TASMTokenList::Find(const std::string& name) const
@@ -145,6 +145,6 @@ void TASMLexicon::AddBuiltIns()
 {
     for (const char* name : {"EQU", "ORIG", "CON", "ALF", "END"})
         AddPseudoOp(name);
-    for (const TASMOpcode& op : OpcodeTable())
+    for (const TMIXOpcode& op : OpcodeTable())
         AddInstruction(op.Name, op.C, op.F, op.FieldSelectsOp, op.Cycles, op.FieldIsRange);
 }

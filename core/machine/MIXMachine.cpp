@@ -1,5 +1,5 @@
 #include "machine/MIXMachine.h"
-#include "assembler/ASMOpcodeTable.h"
+#include "isa/MIXOpcodeTable.h"
 #include "devices/MIXDevice.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
@@ -19,7 +19,7 @@ TMIXMachine::TMIXMachine() : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::mak
     // The opcode table answers once for every (C, F); Execute reads the answer.
     for (int C = 0; C < 64; ++C)
         for (int F = 0; F < 64; ++F) {
-            const TASMOpcode* entry = FindOpcode(C, F);
+            const TMIXOpcode* entry = FindOpcode(C, F);
             FTimes[C][F] = entry ? static_cast<std::int16_t>(entry->Cycles) : NoTime;
         }
     Reset();

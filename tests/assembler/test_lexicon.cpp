@@ -1,5 +1,5 @@
 #include "assembler/ASMLexicon.h"
-#include "assembler/ASMOpcodeTable.h"
+#include "isa/MIXOpcodeTable.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -176,7 +176,7 @@ TEST(OpcodeTable, AnswersAsTheLexiconEverywhere)
     for (int C = -2; C < 66; ++C)
         for (int F = -2; F < 66; ++F) {
             const TASMToken* token = lexicon.FindInstruction(C, F);
-            const TASMOpcode* op = FindOpcode(C, F);
+            const TMIXOpcode* op = FindOpcode(C, F);
             ASSERT_EQ(op == nullptr, token == nullptr) << C << " " << F;
             if (!op)
                 continue;

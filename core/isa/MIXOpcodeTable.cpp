@@ -1,4 +1,4 @@
-#include "assembler/ASMOpcodeTable.h"
+#include "isa/MIXOpcodeTable.h"
 #include <initializer_list>
 #include <vector>
 
@@ -58,9 +58,9 @@ const Group Groups[] = {
     {{"CMP1", "CMP2", "CMP3", "CMP4", "CMP5", "CMP6", "CMPX"}, 57, 5, 2, false, true, 1, 0},
 };
 
-std::vector<TASMOpcode> BuildTable()
+std::vector<TMIXOpcode> BuildTable()
 {
-    std::vector<TASMOpcode> table;
+    std::vector<TMIXOpcode> table;
     for (const Group& g : Groups) {
         int C = g.C, F = g.F;
         for (const char* name : g.names) {
@@ -74,27 +74,27 @@ std::vector<TASMOpcode> BuildTable()
 
 // The answer of FindOpcode for every C and F, and for every C alone.
 struct TDecode {
-    const TASMOpcode* Exact[64][64] = {};
-    const TASMOpcode* First[64] = {};
+    const TMIXOpcode* Exact[64][64] = {};
+    const TMIXOpcode* First[64] = {};
 };
 
-const std::vector<TASMOpcode>& Table()
+const std::vector<TMIXOpcode>& Table()
 {
-    static const std::vector<TASMOpcode> table = BuildTable();
+    static const std::vector<TMIXOpcode> table = BuildTable();
     return table;
 }
 
 TDecode BuildDecode()
 {
     TDecode decode;
-    for (const TASMOpcode& op : Table()) {
+    for (const TMIXOpcode& op : Table()) {
         if (!decode.First[op.C])
             decode.First[op.C] = &op;
         if (!decode.Exact[op.C][op.F])
             decode.Exact[op.C][op.F] = &op;
     }
     for (int C = 0; C < 64; ++C)
-        for (const TASMOpcode*& entry : decode.Exact[C])
+        for (const TMIXOpcode*& entry : decode.Exact[C])
             if (!entry)
                 entry = decode.First[C];
     return decode;
@@ -102,9 +102,9 @@ TDecode BuildDecode()
 
 } // namespace
 
-std::span<const TASMOpcode> OpcodeTable() { return Table(); }
+std::span<const TMIXOpcode> OpcodeTable() { return Table(); }
 
-const TASMOpcode* FindOpcode(int C, int F)
+const TMIXOpcode* FindOpcode(int C, int F)
 {
     static const TDecode decode = BuildDecode();
     if (C < 0 || C >= 64)

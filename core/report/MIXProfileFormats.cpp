@@ -1,7 +1,7 @@
 // TMIXProfile: the profile as text for people, CSV for spreadsheets and JSON
 // for programs. Numbers are written without the C library's locale (the GUI
 // sets one where the decimal point is a comma), so they read back anywhere.
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include <algorithm>
 #include <array>
 #include <charconv>

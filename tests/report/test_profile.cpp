@@ -4,7 +4,7 @@
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include "model/MIXProgram.h"
 #include "support/core_profile_readers.h"
 #include "support/core_words.h"

@@ -3,7 +3,7 @@
 
 // One built-in instruction of MIX: its mnemonic, operation code, default
 // field and time.
-struct TASMOpcode {
+struct TMIXOpcode {
     const char* Name;
     int C, F;
     int Cycles;          // -1 when the instruction charges its own time
@@ -14,10 +14,10 @@ struct TASMOpcode {
 // The 157 instructions in table order (non-decreasing C), built once. The
 // lexicon enters them after the five pseudo-operations; the machine reads
 // its instruction times from here, without a lexicon of its own.
-std::span<const TASMOpcode> OpcodeTable();
+std::span<const TMIXOpcode> OpcodeTable();
 
 // The instruction an assembled word's C and F select, as the lexicon's
 // FindInstruction answers for its built-in entries: the entry with exactly
 // that C and F, else the first entry of that C; nullptr when C has none or
 // lies outside 0..63.
-const TASMOpcode* FindOpcode(int C, int F);
+const TMIXOpcode* FindOpcode(int C, int F);

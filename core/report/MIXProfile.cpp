@@ -1,6 +1,6 @@
 // TMIXProfile: the rows and totals, and the UTF-8 of its text. The three
 // formats are in MIXProfileFormats.cpp.
-#include "model/MIXProfile.h"
+#include "report/MIXProfile.h"
 #include "model/Globals.h"
 #include "model/MIXLimits.h"
 #include "model/MIXMemory.h"
