@@ -1,6 +1,8 @@
 #include "controls/MEditor.h"
 #include "controls/MEditorGutter.h"
 #include "controls/MEditorLayout.h"
+#include "bridge/FilePath.h"
+#include "files/FileWriter.h"
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <stdexcept>
 
@@ -149,13 +150,9 @@ void TMEditor::LoadFrom(const QString& name)
 void TMEditor::SaveTo(const QString& name) const
 {
     const QByteArray bytes = FileText();
-    // Written to a temporary file that replaces the old one only when
-    // complete: a failed save leaves the old file as it was.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    // Replaces the old file only when every byte is on the disk: a failed
+    // save leaves the old file as it was.
+    TFileWriter::WriteFile(FilePathBytes(name), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 QString TMEditor::TextOfFile(const QByteArray& bytes)

@@ -3,9 +3,12 @@
 
 #include "app/FormSave.h"
 #include "art/Icons.h"
+#include "bridge/FilePath.h"
 #include "bridge/TextLineList.h"
 #include "controls/FileDialog.h"
 #include "devices/MIXDevice.h"
+#include "files/FileError.h"
+#include "files/FileWriter.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXText.h"
 #include "shell/FormMemory.h"
@@ -20,7 +23,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -251,24 +253,19 @@ bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string
 
 bool TfrmDevices::WriteTextLines(const QString& FileName, const TMIXLineList& Lines, QString& Error)
 {
-    if (QFileInfo(FileName).isDir()) {
-        Error = "It is a folder, not a file.";
+    try {
+        TFileWriter file(FilePathBytes(FileName));
+        const int count = Lines.Count();
+        for (int i = 0; i < count; ++i) {
+            file.Write(Lines.Line(i));
+            file.Write("\r\n");
+        }
+        file.Commit();
+        return true;
+    } catch (const EFileError& e) {
+        Error = QString::fromLocal8Bit(e.what());
         return false;
     }
-    QByteArray data;
-    const int count = Lines.Count();
-    for (int i = 0; i < count; ++i) {
-        const std::string line = Lines.Line(i);
-        data.append(line.data(), static_cast<qsizetype>(line.size()));
-        data.append("\r\n", 2);
-    }
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        Error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
 }
 
 void TfrmDevices::actLoadExecute()

@@ -2,9 +2,12 @@
 // export writes through the core's profile (report/MIXProfile.h), the same
 // text, CSV and JSON that vortik-run --profile writes.
 #include "assembler/MIXAssembler.h"
+#include "bridge/FilePath.h"
 #include "controls/FileDialog.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
+#include "files/FileError.h"
+#include "files/FileWriter.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -14,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -91,23 +93,14 @@ bool TfrmMain::ExportListing(const QString& FileName, TMIXProfileFormat Format)
     const TMIXProfile profile =
         TMIXProfile::Build(FAssembler->Program(), FMachine->Memory(), FMachine->Instructions(), FMachine->Cycles());
     const std::string text = profile.Write(Format);
-    QString error;
-    if (QFileInfo(FileName).isDir()) {
-        error = QStringLiteral("It is a folder, not a file.");
-    } else {
+    try {
         // Written whole or not at all: a failed export never leaves a
         // truncated file in place of an earlier one.
-        QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-            !file.commit()) {
-            error = file.errorString();
-            file.cancelWriting();
-        }
-    }
-    if (error.isEmpty())
+        TFileWriter::WriteFile(FilePathBytes(FileName), text);
         return true;
-    ShowErrorBox(
-        QStringLiteral("Cannot export the listing to \"%1\".\n%2").arg(QDir::toNativeSeparators(FileName), error));
-    return false;
+    } catch (const EFileError& e) {
+        ShowErrorBox(QStringLiteral("Cannot export the listing to \"%1\".\n%2")
+                         .arg(QDir::toNativeSeparators(FileName), QString::fromLocal8Bit(e.what())));
+        return false;
+    }
 }

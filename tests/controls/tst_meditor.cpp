@@ -1,5 +1,6 @@
 #include "controls/MEditor.h"
 #include "app/RecentFiles.h"
+#include "tests/support/core_file_limit.h"
 #include "tests/support/helper_dialogs.h"
 #include <QClipboard>
 #include <QDir>
@@ -369,6 +370,38 @@ private slots:
         if (target == "Out.mix")
             QCOMPARE(ReadFile(path), QByteArray("OLD CONTENTS"));
         QCOMPARE(FRecent->Count(), 0);
+    }
+
+    // A nearly full disk fails the save whole, whatever the file's size: the
+    // old file stays, the message gives the reason, the text stays modified.
+    void aSaveOnAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("4 KB") << 4 * 1024;
+        QTest::newRow("7 KB") << 7 * 1024;
+        QTest::newRow("15 KB") << 15 * 1024;
+        QTest::newRow("17 KB") << 17 * 1024;
+    }
+
+    void aSaveOnAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, size);
+        const QByteArray old(1000, 'O');
+        QVERIFY(FEditor->OpenFile(WriteFile("Prog.mix", old)));
+        FEditor->setPlainText(QString(" NOP\n").repeated(size / 6));
+        Type("HLT");
+        TBoxAnswerer answerer({QMessageBox::Ok});
+        {
+            const TFileSizeLimit disk(2048);
+            QCOMPARE(FEditor->SaveFile(false), int(mrNo));
+        }
+        QCOMPARE(answerer.Count(), 1);
+        QCOMPARE(answerer.Last().Text, QString("Unable to save Prog.mix:\r\n\r\nFile too large"));
+        QVERIFY(FEditor->Modified());
+        QCOMPARE(ReadFile(PathOf("Prog.mix")), old);
+        QCOMPARE(QDir(FDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Prog.mix"});
+        QCOMPARE(FEditor->SaveFile(false), int(mrYes));
+        QCOMPARE(ReadFile(PathOf("Prog.mix")).size(), (size / 6) * 6 + 3);
     }
 
     void goToLine_data()

@@ -9,6 +9,7 @@
 #include "controls/FileDialog.h"
 #include "devices/MIXDevice.h"
 #include "shell/FormDevices.h"
+#include "tests/support/core_file_limit.h"
 #include "tests/support/helper_dialogs.h"
 #include "tests/support/helper_settings.h"
 #include "tests/support/helper_views.h"
@@ -319,6 +320,40 @@ private slots:
             QString("Cannot save \"%1\".\nIt is a folder, not a file.").arg(QDir::toNativeSeparators(Path("folder"))));
         QCOMPARE(ReadAll(Path("keep.txt")), QByteArray("OLD\r\n"));
         QCOMPARE(window->MemoForUnit(16)->toPlainText(), QString("NEW"));
+    }
+
+    // A nearly full disk fails the save whole, whatever the tab holds.
+    void aSaveOnAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("4 KB") << 4 * 1024;
+        QTest::newRow("7 KB") << 7 * 1024;
+        QTest::newRow("15 KB") << 15 * 1024;
+        QTest::newRow("17 KB") << 17 * 1024;
+    }
+    void aSaveOnAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, size);
+        // Printed lines of 120 characters and their line ends.
+        const int lines = size / 122 + 1;
+        window->MemoForUnit(18)->setPlainText(
+            QString(QString(120, 'P') + "\n").repeated(lines - 1) + QString(120, 'P'));
+        tabs->setCurrentIndex(2);
+        WriteAll(Path("printer.txt"), "OLD\r\n");
+        Choose(window->SaveDlg(), Path("printer.txt"));
+        TBoxAnswerer boxes({QMessageBox::Ok});
+        {
+            const TFileSizeLimit disk(2048);
+            window->actSave->trigger();
+        }
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().Text,
+            QString("Cannot save \"%1\".\nFile too large").arg(QDir::toNativeSeparators(Path("printer.txt"))));
+        QCOMPARE(ReadAll(Path("printer.txt")), QByteArray("OLD\r\n"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"printer.txt"});
+        window->actSave->trigger();
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(ReadAll(Path("printer.txt")).size(), lines * 122);
     }
 
     void stayOnTopSwitchesWithoutLosingThePlace()

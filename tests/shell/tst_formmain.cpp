@@ -15,6 +15,7 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "tests/support/core_file_limit.h"
 #include "tests/support/helper_dialogs.h"
 #include "tests/support/helper_ide.h"
 #include "tests/support/helper_modal.h"
@@ -382,6 +383,41 @@ private slots:
         boxes.Queue(QMessageBox::Yes);
         QVERIFY(M->close());
         QCOMPARE(boxes.Count(), 2);
+    }
+
+    // Ctrl+S on a nearly full disk: the file keeps its old text, the box says
+    // why, "Modified" stays, and Exit still asks before the text is dropped.
+    void aSaveOnAFullDiskLosesNothing_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("4 KB") << 4 * 1024;
+        QTest::newRow("7 KB") << 7 * 1024;
+        QTest::newRow("15 KB") << 15 * 1024;
+    }
+    void aSaveOnAFullDiskLosesNothing()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prog.mix");
+        const QByteArray old = "* OLD\r\n HLT\r\n END 0";
+        QVERIFY(WriteFile(path, old));
+        QVERIFY(M->Editor->OpenFile(path));
+        I->SetSource(QString(" NOP\n").repeated(size / 6));
+        I->Type(" HLT");
+        TBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::No});
+        {
+            const TFileSizeLimit disk(2048);
+            I->Key(Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(boxes.Last().Text, QString("Unable to save prog.mix:\r\n\r\nFile too large"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(I->Panel(1), QString("Modified"));
+        QVERIFY(!M->close());
+        QCOMPARE(boxes.Count(), 2);
+        QCOMPARE(boxes.Last().Text, QString("Do you want to close prog.mix without saving changes?"));
     }
 
     void closingWithoutChangesDoesNotAsk()

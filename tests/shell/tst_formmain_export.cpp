@@ -12,6 +12,7 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "tests/support/core_file_limit.h"
 #include "tests/support/helper_ide.h"
 #include "tests/support/helper_modal.h"
 
@@ -305,6 +306,38 @@ private slots:
         else
             QCOMPARE(given, reason);
         QVERIFY(!QFileInfo::exists(Path("no")));
+    }
+
+    // A nearly full disk fails the export whole, whatever the listing's size.
+    void anExportOnAFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("4 KB") << 4 * 1024;
+        QTest::newRow("7 KB") << 7 * 1024;
+        QTest::newRow("15 KB") << 15 * 1024;
+        QTest::newRow("17 KB") << 17 * 1024;
+    }
+    void anExportOnAFullDiskKeepsTheOldFile()
+    {
+        QFETCH(int, size);
+        // A program whose text listing has about that size.
+        QString program;
+        for (int line = 0; program.size() < size / 2; ++line)
+            program += QString("L%1 NOP\n").arg(line);
+        QVERIFY(I->Assemble(program + " HLT\n END 0"));
+        QVERIFY(WriteFile(Path("listing.txt"), "old"));
+        {
+            const TFileSizeLimit disk(2048);
+            Export(Path("listing.txt"), 1);
+        }
+        QCOMPARE(I->Errors,
+            QStringList{QString("Cannot export the listing to \"%1\".\nFile too large")
+                            .arg(QDir::toNativeSeparators(Path("listing.txt")))});
+        QCOMPARE(ReadFile(Path("listing.txt")), QByteArray("old"));
+        QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"listing.txt"});
+        Export(Path("listing.txt"), 1);
+        QVERIFY2(
+            ReadFile(Path("listing.txt")).size() >= size, QByteArray::number(ReadFile(Path("listing.txt")).size()));
     }
 
     // The pop-up menu's command ticks and unticks; each line's bar is its
