@@ -33,6 +33,7 @@ void TMIXDevice::Init()
 {
     FBusyCount = 0;
     FLockedAddress = -1;
+    FBlankReads = 0;
 }
 
 void TMIXDevice::Validate() const
@@ -69,6 +70,8 @@ void TMIXDevice::Input(int address)
         line = FData->Line(0);
         FData->RemoveFirst();
         FUndoBuffer->Append(line);
+    } else {
+        ++FBlankReads;
     }
     // The whole line is checked, even beyond the record; it has left the
     // medium already, so a rewind still brings it back.

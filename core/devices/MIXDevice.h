@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     void SetData(TMIXLineList* data) { FData = data; }
     // The lines read since the last rewind, in reading order; null for output units.
     const TMIXStringList* UndoBuffer() const { return FUndoBuffer.get(); }
+    // Blank records an input unit read from its exhausted medium since the
+    // last Init: what a headless run reports as read past the end.
+    std::int64_t BlankReads() const { return FBlankReads; }
 
     // Ready, nothing locked; the medium is left alone (the machine's reset
     // clears the memory locks itself).
@@ -75,6 +79,7 @@ private:
     int FBlockSize;
     int FBusyCount = 0;
     int FLockedAddress = -1;
+    std::int64_t FBlankReads = 0;
     std::unique_ptr<TMIXStringList> FUndoBuffer;
     TMIXLineList* FData = nullptr;
 };

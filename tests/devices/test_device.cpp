@@ -229,6 +229,29 @@ TEST_P(InputUnit, ExhaustedMediumReadsABlankRecord)
     EXPECT_FALSE(device->HasUndo());
 }
 
+// Only reads from an exhausted medium count, a rewind gives the lines back
+// without undoing the count, and Init starts it again.
+TEST_P(InputUnit, CountsTheBlankRecordsReadPastTheEnd)
+{
+    auto device = Make(GetParam(), {"ONE"});
+    const auto read = [&] {
+        device->Input(0);
+        TickReady(*device);
+    };
+    read();
+    EXPECT_EQ(device->BlankReads(), 0);
+    read();
+    read();
+    EXPECT_EQ(device->BlankReads(), 2);
+    device->Rewind();
+    read();
+    EXPECT_EQ(device->BlankReads(), 2);
+    read();
+    EXPECT_EQ(device->BlankReads(), 3);
+    device->Init();
+    EXPECT_EQ(device->BlankReads(), 0);
+}
+
 TEST_P(InputUnit, RewindAndResetDataPutTheReadLinesBackInOrder)
 {
     for (bool byControl : {true, false}) {
