@@ -1,43 +1,46 @@
 #include "tools/LineSink.h"
+#include "tools/ExpectedOutput.h"
+#include "tools/OutputChannel.h"
+#include "tools/TextFiles.h"
+
 #include <cerrno>
 #include <cstring>
 
-TLineSink::TLineSink(const std::string& path) : FPath(path)
+TLineSink::~TLineSink()
 {
-    if (path.empty())
-        return;
-    if (path == "-") {
-        FFile = stdout;
-        return;
-    }
-    errno = 0;
-    FFile = std::fopen(path.c_str(), "wb");
-    FOwned = FFile != nullptr;
-    if (!FFile)
-        Fail(errno);
+    if (FFile)
+        std::fclose(FFile);
 }
 
-TLineSink::~TLineSink() { Close(); }
-
-void TLineSink::Fail(int error)
+void TLineSink::OpenFile(const std::string& path)
 {
-    if (FFailure.empty()) {
-        const std::string name = FPath == "-" ? std::string("standard output") : "'" + FPath + "'";
-        FFailure = "cannot write " + name + ": " + std::strerror(error ? error : EIO);
-    }
+    FPath = path;
+    errno = 0;
+    FFile = std::fopen(path.c_str(), "wb");
+    if (!FFile)
+        throw TFileError{Failure(errno)};
+}
+
+std::string TLineSink::Failure(int error) const
+{
+    return "cannot write '" + FPath + "': " + std::strerror(error ? error : EIO);
 }
 
 void TLineSink::Append(const std::string& line)
 {
-    if (!FFile)
-        return;
-    errno = 0;
-    if (std::fwrite(line.data(), 1, line.size(), FFile) != line.size() || std::fputc('\n', FFile) == EOF) {
-        // A full disk: the lines written so far stay, the rest are lost.
-        Fail(errno);
-        if (FOwned)
+    if (FExpected)
+        FExpected->Take(line);
+    if (FFile) {
+        errno = 0;
+        if (std::fwrite(line.data(), 1, line.size(), FFile) != line.size() || std::fputc('\n', FFile) == EOF) {
+            const std::string reason = Failure(errno);
             std::fclose(FFile);
-        FFile = nullptr;
+            FFile = nullptr;
+            throw TOutputStopped{reason};
+        }
+    } else if (FChannel && !FChannel->WriteLine(line)) {
+        FChannel = nullptr;
+        throw TOutputStopped{};
     }
 }
 
@@ -49,14 +52,16 @@ void TLineSink::Assign(const std::vector<std::string>& lines)
 
 std::string TLineSink::Close()
 {
+    std::string failure;
     if (FFile) {
         errno = 0;
         const bool failed = std::fflush(FFile) != 0 || std::ferror(FFile);
         const int error = errno;
-        const bool closeFailed = FOwned && std::fclose(FFile) != 0;
+        const bool closeFailed = std::fclose(FFile) != 0;
         if (failed || closeFailed)
-            Fail(error ? error : errno);
+            failure = Failure(error ? error : errno);
         FFile = nullptr;
     }
-    return FFailure;
+    FChannel = nullptr;
+    return failure;
 }

@@ -1,25 +1,41 @@
 #pragma once
 #include "model/MIXLineList.h"
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+class TExpectedLines;
+class TOutChannel;
+
+// Raised by an output medium whose file cannot take the next line: the run
+// stops at once rather than go on losing lines. An empty Reason has been
+// reported already (standard output reports its own failure).
+struct TOutputStopped {
+    std::string Reason;
+};
+
 // The medium of an output device in vortik-run: each line the device writes
-// goes to the file at once and none is kept, so memory does not grow with
-// the output, and when a run fails the lines written so far are in the file.
-// As a line list it holds no line: whatever is written is already on paper.
+// goes on at once and none is kept, so memory does not grow with the output,
+// and when a run fails the lines written so far are in the file. As a line
+// list it holds no line: whatever is written is already on paper.
 class TLineSink : public TMIXLineList {
 public:
-    // A file (created or emptied now), "-" for standard output, or empty to
-    // discard the lines. A file that cannot be opened discards them too, and
-    // Close reports why.
-    explicit TLineSink(const std::string& path);
+    // Discards the lines until told where they go.
+    TLineSink() = default;
     ~TLineSink() override;
     TLineSink(const TLineSink&) = delete;
     TLineSink& operator=(const TLineSink&) = delete;
 
+    // The lines go to a file, created or emptied now. Raises TFileError.
+    void OpenFile(const std::string& path);
+    // The lines go to a channel (standard output).
+    void UseChannel(TOutChannel& channel) { FChannel = &channel; }
+    // Every line written is also compared with expected; not owned.
+    void SetExpected(TExpectedLines* expected) { FExpected = expected; }
+
     int Count() const override { return 0; }
     std::string Line(int) const override { return {}; }
-    // Writes the line with an LF end.
+    // Writes the line with an LF end; raises TOutputStopped when it cannot.
     void Append(const std::string& line) override;
     void RemoveFirst() override { }
     void Clear() override { }
@@ -31,10 +47,10 @@ public:
     std::string Close();
 
 private:
-    void Fail(int error);
+    std::string Failure(int error) const;
 
     std::string FPath;
     std::FILE* FFile = nullptr;
-    bool FOwned = false;
-    std::string FFailure;
+    TOutChannel* FChannel = nullptr;
+    TExpectedLines* FExpected = nullptr;
 };

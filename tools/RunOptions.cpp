@@ -1,13 +1,15 @@
 #include "tools/RunOptions.h"
 
 #include "model/MIXLimits.h"
+#include "tools/Report.h"
 
 #include <algorithm>
 #include <charconv>
 
 const char* const RunUsage =
-    "Usage: vortik-run [OPTIONS] SOURCE\n"
-    "Assembles the MIX program SOURCE and runs it until it halts.\n"
+    "Usage: vortik-run [OPTIONS] SOURCE...\n"
+    "Assembles each MIX program SOURCE and runs it until it halts, each on a fresh machine\n"
+    "with the same media options.\n"
     "\n"
     "  --check                   assemble only\n"
     "  --cards FILE              input lines of the card reader (16)\n"
@@ -26,10 +28,23 @@ const char* const RunUsage =
     "                            after the run (also one that failed or hit the limit: the counts so far);\n"
     "                            - is standard output\n"
     "  --profile-format text|csv|json  the format of --profile (default text)\n"
+    "  --expect-printer FILE     compare what the printer wrote with FILE\n"
+    "  --expect-punch FILE       compare what the punch wrote with FILE\n"
+    "  --expect-state FILE       compare the final state with the KEY=VALUE lines of FILE\n"
+    "                            (keys FILE leaves out are not compared)\n"
+    "  --report FILE             write every file's verdict to FILE, JSON or CSV by its extension\n"
+    "  --message-format gnu|ide  FILE:LINE: error: TEXT (gnu, default) or Error - (LINE): TEXT (ide)\n"
+    "  -j, --jobs N              run N files at once (default: one per core); output stays in file order\n"
     "  --help                    show this text\n"
     "\n"
-    "Exit status: 0 stopped at an HLT (or --check without errors), 1 assembly failed,\n"
-    "2 run-time error, 3 the run ended otherwise, 64 usage or file error.\n";
+    "In --printer, --punch, --state and --profile, {} stands for the file's name without\n"
+    "its folder and extension: --printer out/{}.txt. Expected output is compared line by line,\n"
+    "ignoring trailing blanks and the line-end style. With more than one SOURCE each gets\n"
+    "a verdict line and a summary follows, on standard error.\n"
+    "\n"
+    "Exit status, of the worst verdict: 0 stopped at an HLT (or --check without errors),\n"
+    "4 output differs from the expected, 3 the run ended otherwise, 2 run-time error,\n"
+    "1 assembly failed, 64 usage or file error.\n";
 
 namespace {
 
@@ -68,21 +83,50 @@ void AddDump(TRunOptions& options, const std::string& range)
         options.DumpCells.push_back(a);
 }
 
+// More threads than this would only wait for each other.
+constexpr int MaxJobs = 256;
+
+int64_t ParseJobs(const std::string& text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > MaxJobs)
+        Usage("-j needs a whole number from 1 to " + std::to_string(MaxJobs) + ", not '" + text + "'");
+    return value;
+}
+
+// The report's format is its file's extension.
+std::string ReportName(const std::string& name)
+{
+    if (ReportFormatOf(name) == rfNone)
+        Usage("--report needs a file name ending in .json or .csv, not '" + name + "'");
+    return name;
+}
+
 } // namespace
 
 TRunOptions ParseRunOptions(const std::vector<std::string>& args)
 {
     TRunOptions options;
-    bool sourceSeen = false;
     bool optionsEnded = false;
     bool formatSeen = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (!optionsEnded && arg.size() > 2 && arg.compare(0, 2, "-j") == 0) {
+            options.Jobs = static_cast<int>(ParseJobs(arg.substr(2)));
+            continue;
+        }
+        if (!optionsEnded && arg == "-j") {
+            if (i + 1 >= args.size())
+                Usage("-j needs a value");
+            options.Jobs = static_cast<int>(ParseJobs(args[++i]));
+            continue;
+        }
         if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            if (sourceSeen)
-                Usage("only one SOURCE may be given, found '" + options.Source + "' and '" + arg + "'");
-            options.Source = arg;
-            sourceSeen = true;
+            if (std::find(options.Sources.begin(), options.Sources.end(), arg) != options.Sources.end())
+                Usage("SOURCE '" + arg + "' is given twice");
+            options.Sources.push_back(arg);
             continue;
         }
         if (arg == "--") {
@@ -136,7 +180,25 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
             options.State = file();
         else if (arg == "--profile")
             options.Profile = file();
-        else if (arg == "--profile-format") {
+        else if (arg == "--expect-printer")
+            options.ExpectPrinter = file();
+        else if (arg == "--expect-punch")
+            options.ExpectPunch = file();
+        else if (arg == "--expect-state")
+            options.ExpectState = file();
+        else if (arg == "--report")
+            options.Report = ReportName(file());
+        else if (arg == "--jobs")
+            options.Jobs = static_cast<int>(ParseJobs(next()));
+        else if (arg == "--message-format") {
+            const std::string format = next();
+            if (format == "gnu")
+                options.MessageFormat = mfGnu;
+            else if (format == "ide")
+                options.MessageFormat = mfIDE;
+            else
+                Usage("--message-format needs gnu or ide, not '" + format + "'");
+        } else if (arg == "--profile-format") {
             const std::string format = next();
             if (!TMIXProfile::FormatByName(format, options.ProfileFormat))
                 Usage("--profile-format needs text, csv or json, not '" + format + "'");
@@ -162,9 +224,12 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
     }
     std::sort(options.DumpCells.begin(), options.DumpCells.end());
     options.DumpCells.erase(std::unique(options.DumpCells.begin(), options.DumpCells.end()), options.DumpCells.end());
-    if (!options.Help && !sourceSeen)
+    if (!options.Help && options.Sources.empty())
         Usage("no SOURCE given");
     if (formatSeen && options.Profile.empty())
         Usage("--profile-format needs --profile FILE");
+    if (options.Check &&
+        (!options.ExpectPrinter.empty() || !options.ExpectPunch.empty() || !options.ExpectState.empty()))
+        Usage("--check runs nothing to compare with --expect-printer, --expect-punch or --expect-state");
     return options;
 }

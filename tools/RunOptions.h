@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+// How messages read: the form compilers use ("prog.mix:12: error: ..."),
+// which editors and grep understand, or the IDE's ("Error - (12): ...").
+enum TMessageFormat : std::uint8_t { mfGnu, mfIDE };
+
 // The command line of vortik-run, checked.
 struct TRunOptions {
-    std::string Source;
+    std::vector<std::string> Sources; // in the order given, at least one, each once
     bool Check = false;
     std::string Cards, Typewriter, Tape; // input media; empty: none
-    std::string Printer = "-";           // "-": standard output
-    std::string Punch;                   // empty: discarded
+    // Per-file outputs; "{}" stands for the file's base name.
+    std::string Printer = "-"; // "-": standard output
+    std::string Punch;         // empty: discarded
     // What the runner answers at every HLT.
     TMIXHaltAnswer Halt = haStop;
     bool RunUnassembled = false;
@@ -22,6 +27,11 @@ struct TRunOptions {
     bool Stats = false;
     std::string Profile; // empty: not written
     TMIXProfileFormat ProfileFormat = pfText;
+    TMessageFormat MessageFormat = mfGnu;
+    // Expected output; empty: not compared.
+    std::string ExpectPrinter, ExpectPunch, ExpectState;
+    std::string Report; // empty: none; JSON or CSV by its extension
+    int Jobs = 0;       // files run at once; 0: one per core
     bool Help = false;
 };
 

@@ -1,9 +1,7 @@
 #pragma once
-#include <cstdio>
 #include <string>
 
 #include "machine/MIXMachineDialogs.h"
-#include "model/MIXText.h"
 
 // The machine's three questions answered from the runner's options; the last
 // one asked tells how a run that stopped came to stop.
@@ -25,7 +23,7 @@ public:
     {
         LastEvent = evInvalidLocation;
         LastAddress = Address;
-        std::fprintf(stderr, "%s\n", PlainLineEnds(Message).c_str());
+        LastMessage = Message;
     }
     TMIXHaltAnswer Halt(int Address) override
     {
@@ -39,6 +37,7 @@ public:
 
     TEvent LastEvent = evNone;
     int LastAddress = 0;
+    std::string LastMessage; // of the invalid location counter
 
 private:
     TMIXHaltAnswer FHaltAnswer;

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,56 +16,122 @@ struct TFileCloser {
 };
 using TFile = std::unique_ptr<std::FILE, TFileCloser>;
 
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : FFd(fd) { }
+    ~TDescriptor()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+[[noreturn]] void FileError(const char* what, const std::string& path, const std::string& reason)
+{
+    throw TFileError{std::string("cannot ") + what + " '" + path + "': " + reason};
+}
+
 [[noreturn]] void FileError(const char* what, const std::string& path, int error)
 {
-    throw TFileError{std::string("cannot ") + what + " '" + path + "': " + std::strerror(error)};
+    FileError(what, path, std::strerror(error));
+}
+
+// What a file that is not a regular one is, for the message that refuses it.
+const char* SpecialKind(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// 1234567 as "1,234,567".
+std::string Grouped(std::int64_t n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), ",");
+    return digits;
+}
+
+// size < 0: more than the bound was read from a file that told no size.
+[[noreturn]] void TooLarge(const std::string& path, const TTextKind& kind, std::int64_t size)
+{
+    const std::string measure =
+        size < 0 ? std::string("more than ") + kind.MaxText : Grouped(size) + " bytes; at most " + kind.MaxText;
+    throw TFileError{path + " is too large for " + kind.Name + " (" + measure + ")"};
 }
 
 } // namespace
 
-std::vector<std::string> ReadTextLines(const std::string& path)
+std::vector<std::string> ReadTextLines(const std::string& path, const TTextKind& kind)
 {
-    errno = 0;
-    TFile file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Non-blocking, so a FIFO with no writer cannot hold the open; what it
+    // is decides the rest.
+    TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info { };
+    if (file.Get() < 0) {
+        const int error = errno;
+        // A socket does not open at all; say what it is rather than "No such device".
+        if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+            FileError("read", path, std::string("it is ") + SpecialKind(info.st_mode) + ", not a file");
+        FileError("read", path, error);
+    }
+    if (::fstat(file.Get(), &info) != 0)
         FileError("read", path, errno);
+    if (S_ISDIR(info.st_mode))
+        FileError("read", path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        FileError("read", path, std::string("it is ") + SpecialKind(info.st_mode) + ", not a file");
+    if (info.st_size > kind.MaxBytes)
+        TooLarge(path, kind, info.st_size);
+
     std::string text;
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        text.append(buffer, n);
-    // A directory opens on Linux but fails here with EISDIR.
-    if (std::ferror(file.get()))
-        FileError("read", path, errno ? errno : EIO);
+    for (;;) {
+        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            FileError("read", path, errno);
+        if (n == 0)
+            break;
+        if (static_cast<std::int64_t>(text.size()) + n > kind.MaxBytes)
+            TooLarge(path, kind, -1);
+        text.append(buffer, static_cast<size_t>(n));
+    }
     return SplitTextLines(text);
 }
 
-void WriteTextLines(const std::string& path, const std::vector<std::string>& lines)
+std::string JoinLines(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& line : lines) {
         text += line;
         text += '\n';
     }
-    WriteText(path, text);
+    return text;
 }
 
 void WriteText(const std::string& path, const std::string& text)
 {
-    const bool toStdout = path == "-";
     errno = 0;
-    TFile opened(toStdout ? nullptr : std::fopen(path.c_str(), "wb"));
-    std::FILE* out = toStdout ? stdout : opened.get();
-    if (out == nullptr)
+    TFile out(std::fopen(path.c_str(), "wb"));
+    if (!out)
         FileError("write", path, errno);
-    std::fwrite(text.data(), 1, text.size(), out);
-    const bool failed = std::fflush(out) != 0 || std::ferror(out);
+    std::fwrite(text.data(), 1, text.size(), out.get());
+    const bool failed = std::fflush(out.get()) != 0 || std::ferror(out.get());
     const int error = errno ? errno : EIO;
-    if (!toStdout) {
-        const bool closeFailed = std::fclose(opened.release()) != 0;
-        if (failed || closeFailed)
-            FileError("write", path, errno ? errno : error);
-    } else if (failed) {
-        FileError("write", "standard output", error);
-    }
+    const bool closeFailed = std::fclose(out.release()) != 0;
+    if (failed || closeFailed)
+        FileError("write", path, errno ? errno : error);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,26 @@ struct TFileError {
     std::string Reason;
 };
 
-// The lines of a text file as SplitTextLines (model/MIXText.h) cuts them:
-// LF, CR LF and a lone CR each end a line. Raises TFileError.
-std::vector<std::string> ReadTextLines(const std::string& path);
+// What a text file is read as, and the most it may hold.
+struct TTextKind {
+    const char* Name; // "a MIX source"
+    std::int64_t MaxBytes;
+    const char* MaxText; // "16 MB"
+};
+inline constexpr TTextKind SourceText{"a MIX source", std::int64_t{16} << 20, "16 MB"};
+// As much as the devices window loads into a tab.
+inline constexpr TTextKind DeviceText{"a device file", std::int64_t{64} << 20, "64 MB"};
 
-// Writes each line with an LF end; "-" is standard output. Raises TFileError.
-void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
-// Writes the text as it stands; "-" is standard output. Raises TFileError.
+// The lines of a text file as SplitTextLines (model/MIXText.h) cuts them:
+// LF, CR LF and a lone CR each end a line. Only a regular file is read: a
+// FIFO, socket or device is refused at once, without waiting for a writer.
+// The size is counted on the bytes read, so a file that reports no size
+// cannot outgrow the bound either. Raises TFileError.
+std::vector<std::string> ReadTextLines(const std::string& path, const TTextKind& kind);
+
+// Writes the text as it stands into a file, created or emptied. Raises
+// TFileError.
 void WriteText(const std::string& path, const std::string& text);
+
+// The text of lines, each with an LF end.
+std::string JoinLines(const std::vector<std::string>& lines);

@@ -1,11 +1,13 @@
-// vortik-run: assembles a MIX program and runs it headless, with device media
-// from files, printing what the devices wrote and the final state.
+// vortik-run: assembles MIX programs and runs them headless, with device
+// media from files, printing what the devices wrote, the final state and a
+// verdict per program.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/Pile.h"
 #include "tools/RunOptions.h"
-#include "tools/Runner.h"
+#include "tools/Verdict.h"
 
 int main(int argc, char** argv)
 {
@@ -21,5 +23,5 @@ int main(int argc, char** argv)
         std::fputs(RunUsage, stdout);
         return 0;
     }
-    return RunProgram(options);
+    return RunPile(options);
 }

@@ -24,6 +24,9 @@ struct TRunResult {
 class RunnerFixture : public ::testing::Test {
 protected:
     std::filesystem::path Dir;
+    std::string ShellPrefix;
+    std::string Launcher; // a command that starts vortik-run ("timeout 20 ")
+    std::string StdoutTo;
 
     void SetUp() override
     {
@@ -50,17 +53,20 @@ protected:
     }
 
     // Runs vortik-run with the arguments; "{dir}" in an argument stands for the
-    // scratch folder.
+    // scratch folder. Shell commands in ShellPrefix run first (ulimit, trap),
+    // Launcher starts it; StdoutTo, when set, takes standard output instead of
+    // the scratch file.
     TRunResult Run(const std::vector<std::string>& args)
     {
-        std::string command = Quote(VORTIK_RUN_PATH);
+        std::string command = ShellPrefix + " exec " + Launcher + Quote(VORTIK_RUN_PATH);
         for (std::string arg : args) {
             for (size_t at; (at = arg.find("{dir}")) != std::string::npos;)
                 arg.replace(at, 5, Dir.string());
             command += " " + Quote(arg);
         }
         const std::string out = (Dir / "run.stdout").string(), err = (Dir / "run.stderr").string();
-        command += " </dev/null >" + Quote(out) + " 2>" + Quote(err);
+        command += " </dev/null >" + Quote(StdoutTo.empty() ? out : StdoutTo) + " 2>" + Quote(err);
+        std::filesystem::remove(out);
         const int status = std::system(command.c_str());
         TRunResult result;
         result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -119,7 +125,6 @@ protected:
         return result;
     }
 
-private:
     static std::string Quote(const std::string& text)
     {
         std::string quoted = "'";

@@ -25,7 +25,10 @@ const char* const BadIndexOnLine4 = " JMP BAD\n HLT\n* THE WORD BELOW\nBAD CON 7
 const char* const TouchLockedBlock = " IN 100(16)\n LDA 100\n HLT\n END 0\n";
 // A word in the last cell, which assembles and runs.
 const char* const HaltInLastCell = " ORIG 3999\n HLT\n END 3999\n";
-const char* const NoHltWarning = "Warning - (Global):HLT never occured so program may not terminate\n";
+// Messages name the source ("{src}" in the cases below).
+const char* const NoHltWarning = "{src}: warning: HLT never occured so program may not terminate\n";
+const char* const LeftMemory =
+    "{src}: stopped: The instruction pointer references an invalid memory cell: 4000 is not a valid address\n";
 
 // The state lines vortik-run writes: every key in its order, +0 registers,
 // OV 0, CI E and zero counts unless the case names them.
@@ -55,9 +58,13 @@ struct RunCase {
     const char* source;
     std::vector<std::string> args; // "{src}": the source file
     int exitCode;
+    // "{dir}": the scratch folder, "{src}": the source file
     std::string out = Unchecked;
     std::string err = Unchecked;
 };
+
+// The case by its name in test output.
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerCases : public RunnerFixture, public ::testing::WithParamInterface<RunCase> { };
 
@@ -77,6 +84,8 @@ TEST_P(RunnerCases, ExitCodeAndOutput)
         std::string err = c.err;
         for (size_t at; (at = err.find("{dir}")) != std::string::npos;)
             err.replace(at, 5, Dir.string());
+        for (size_t at; (at = err.find("{src}")) != std::string::npos;)
+            err.replace(at, 5, source);
         EXPECT_EQ(result.Err, err);
     }
 }
@@ -114,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerCases,
             "vortik-run: cannot write '{dir}/no/such/state.txt': No such file or directory\n"},
         // Assembly.
         RunCase{"AssemblyFails", BadOperation, {"--state", "-", "{src}"}, 1, "",
-            "Error - (1): Symbol FOO is not an operator or pseudo-operator\n"},
+            "{src}:1: error: Symbol FOO is not an operator or pseudo-operator\n"},
         RunCase{"CheckOnly", HaltProgram, {"--check", "--state", "-", "{src}"}, 0, "", ""},
         RunCase{"CheckWithWarning", NoHalt, {"--check", "{src}"}, 0, "", NoHltWarning},
         // How a run ends, and the state it leaves.
@@ -132,33 +141,33 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerCases,
         RunCase{"HaltContinueRunsOn", HaltThenJumpOut, {"--halt", "continue", "--state", "-", "{src}"}, 3,
             State({{"A", "+9"}, {"J", "+3"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "3"},
                 {"CYCLES", "1002"}}),
-            "The instruction pointer references an invalid memory cell:\n\n4000 is not a valid address\n"},
+            LeftMemory},
         RunCase{"UnassembledCellDeclined", NoHalt, {"--state", "-", "{src}"}, 3,
             State({{"A", "+1"}, {"LC", "+1"}, {"STATE", "stopped"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1"}}),
-            std::string(NoHltWarning) + "Stopped: the cell at address 1 was not assembled\n"},
+            std::string(NoHltWarning) + "{src}: stopped: the cell at address 1 was not assembled\n"},
         RunCase{"UnassembledCellsRunToTheEndOfMemory", NoHalt, {"--run-unassembled", "--state", "-", "{src}"}, 3,
             State({{"A", "+1"}, {"LC", "+4000"}, {"STATE", "ended"}, {"INSTRUCTIONS", "4000"}, {"CYCLES", "4000"}}),
-            std::string(NoHltWarning) +
-                "The instruction pointer references an invalid memory cell:\n\n4000 is not a valid address\n"},
+            std::string(NoHltWarning) + LeftMemory},
         RunCase{"RuntimeError", PrintThenFail, {"--printer", "{dir}/printed.txt", "--state", "-", "{src}"}, 2,
             State({{"I1", "+4000"}, {"LC", "+2"}, {"STATE", "executing"}, {"INSTRUCTIONS", "2"}, {"CYCLES", "4"}}),
-            "Run-time error: 4000 is not a valid address\n"},
-        // The line the listing shows for the word, and a message box's CR LF as LF.
+            "{src}:3: run-time error: 4000 is not a valid address (at 0002: LDA 0,1)\n"},
+        // The line the listing shows for the word, and a message box's lines on one line.
         RunCase{"InvalidIndexNamesItsLine", BadIndexOnLine4, {"{src}"}, 2, "",
-            "Run-time error: Invalid index (7) from source line 4\n"},
+            "{src}:4: run-time error: Invalid index (7) from source line 4 (at 0002: CON 7(3:3))\n"},
         RunCase{"LockedCellMessageHasPlainLineEnds", TouchLockedBlock, {"{src}"}, 2, "",
-            "Run-time error: Unable to read from locked memory cell #100.\n\nIt is locked by device 16.\n"},
+            "{src}:2: run-time error: Unable to read from locked memory cell #100. It is locked by device 16. "
+            "(at 0001: LDA 100)\n"},
         RunCase{"WordInTheLastCellRuns", HaltInLastCell, {"--state", "-", "--dump", "3999:3999", "{src}"}, 0,
             State({{"LC", "+3999"}, {"STATE", "ended"}, {"INSTRUCTIONS", "1"}, {"CYCLES", "1000"}}) + "M[3999]=+133\n",
             ""},
         RunCase{"LimitStopsALoop", Loop, {"--max-instructions", "5", "--state", "-", "{src}"}, 3,
             State({{"J", "+1"}, {"STATE", "running"}, {"INSTRUCTIONS", "5"}, {"CYCLES", "5"}}),
-            "Stopped: instruction limit of 5 reached\n"},
+            "{src}:1: stopped: instruction limit of 5 reached (at 0000: JMP *)\n"},
         RunCase{"LimitZeroRunsNothing", HaltProgram, {"--max-instructions", "0", "--state", "-", "{src}"}, 3,
-            State({{"STATE", "ready"}}), "Stopped: instruction limit of 0 reached\n"},
+            State({{"STATE", "ready"}}), "{src}:1: stopped: instruction limit of 0 reached (at 0000: ENTA 5)\n"},
         RunCase{"LimitReachedByTheHalt", HaltProgram, {"--max-instructions", "4", "{src}"}, 0, "", ""},
         RunCase{"LimitOneShortOfTheHalt", HaltProgram, {"--max-instructions", "3", "{src}"}, 3, "",
-            "Stopped: instruction limit of 3 reached\n"}),
+            "{src}:4: stopped: instruction limit of 3 reached (at 0003: HLT)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -227,14 +236,16 @@ TEST_F(RunnerFiles, PrinterOutputIsStreamed)
     EXPECT_LT(many - few, 6 * 1024) << few << " kB for 1000 lines, " << many << " kB for 100000";
 }
 
-TEST_F(RunnerFiles, StateIsWrittenWhenThePrinterFileCannotBe)
+// A printer file that cannot be created is found before the run: nothing
+// runs, so no state is written either.
+TEST_F(RunnerFiles, NothingRunsWhenThePrinterFileCannotBeCreated)
 {
     const std::string source = Write("p.mix", HaltProgram);
     const std::string unwritable = (Dir / "no" / "printer.txt").string();
     const TRunResult result = Run({"--printer", unwritable, "--state", "-", source});
     EXPECT_EQ(result.ExitCode, 64);
     EXPECT_EQ(result.Err, "vortik-run: cannot write '" + unwritable + "': No such file or directory\n");
-    EXPECT_EQ(result.Out, Halted);
+    EXPECT_EQ(result.Out, "");
 }
 
 TEST_F(RunnerFiles, StatsReportTheRun)
@@ -260,4 +271,27 @@ TEST_F(RunnerFiles, EachInputFileFeedsItsOwnUnit)
     const std::string cells = "M[100]=+16777216\nM[200]=+17313792\nM[300]=+460443648\n";
     ASSERT_GE(result.Out.size(), cells.size());
     EXPECT_EQ(result.Out.substr(result.Out.size() - cells.size()), cells);
+}
+
+// One note per input unit read past the end of its medium, after the run;
+// the reads themselves are blank records as always.
+TEST_F(RunnerFiles, InputReadPastTheEndIsNoted)
+{
+    const std::string source = Write("p.mix",
+        " ENT1 5\nC IN 100(16)\n JBUS *(16)\n DEC1 1\n J1P C\n"
+        " IN 200(19)\n JBUS *(19)\n IN 200(19)\n IN 300(20)\n HLT\n END 0\n");
+    const std::vector<std::string> media = {"--cards", Write("cards.txt", "ONE\nTWO\n"), "--typewriter",
+        Write("typewriter.txt", "LINE\n"), "--tape", Write("tape.txt", ""), source};
+    const TRunResult gnu = Run(media);
+    EXPECT_EQ(gnu.ExitCode, 0);
+    EXPECT_EQ(gnu.Err,
+        source + ": note: card reader: read 3 blank cards past the end of the deck\n" + source +
+            ": note: typewriter: read 1 blank line past the end of its input\n" + source +
+            ": note: paper tape: read 1 blank line past the end of the tape\n");
+    std::vector<std::string> ide = media;
+    ide.insert(ide.begin(), "--message-format=ide");
+    EXPECT_EQ(Run(ide).Err,
+        "card reader: read 3 blank cards past the end of the deck\n"
+        "typewriter: read 1 blank line past the end of its input\n"
+        "paper tape: read 1 blank line past the end of the tape\n");
 }

@@ -103,10 +103,11 @@ TEST_F(RunnerProfile, TextIsTheDefaultAndGoesToTheFile)
 TEST_F(RunnerProfile, WrittenAfterAnErrorAndAtTheLimit)
 {
     {
+        const std::string source = Write("fail.mix", PrintThenFail);
         const TRunResult result = Run({"--printer", "{dir}/printer.txt", "--profile", "-", "--profile-format", "json",
-            "--state", "{dir}/state.txt", Write("fail.mix", PrintThenFail)});
+            "--state", "{dir}/state.txt", source});
         EXPECT_EQ(result.ExitCode, 2);
-        EXPECT_EQ(result.Err, "Run-time error: 4000 is not a valid address\n");
+        EXPECT_EQ(result.Err, source + ":3: run-time error: 4000 is not a valid address (at 0002: LDA 0,1)\n");
         const TCounts counts = CountsOfJSON(result.Out);
         EXPECT_EQ(counts.Passes, (std::vector<std::int64_t>{1, 1, 0, 0, -1}));
         const auto state = StateOf(Read((Dir / "state.txt").string()));
@@ -145,13 +146,17 @@ struct ProfileOptionCase {
     std::vector<std::string> args; // the source follows
     int exitCode;
     std::string err; // "{dir}": the scratch folder
+    bool runs;       // the program ran and wrote its state
 };
+
+// The case by its name in test output.
+void PrintTo(const ProfileOptionCase& c, std::ostream* os) { *os << c.name; }
 
 class RunnerProfileOptions : public RunnerFixture, public ::testing::WithParamInterface<ProfileOptionCase> { };
 
-// A bad option is refused before anything runs; a profile that cannot be
-// written is reported as the other files are, after everything else was
-// written.
+// A bad option, or a profile whose folder is missing, is refused before
+// anything runs; a profile that cannot be written is reported as the other
+// files are, after everything else was written.
 TEST_P(RunnerProfileOptions, ExitCodeAndMessage)
 {
     const ProfileOptionCase& c = GetParam();
@@ -164,22 +169,21 @@ TEST_P(RunnerProfileOptions, ExitCodeAndMessage)
     for (size_t at; (at = err.find("{dir}")) != std::string::npos;)
         err.replace(at, 5, Dir.string());
     EXPECT_EQ(result.Err, err);
-    EXPECT_EQ(std::filesystem::exists(Dir / "state.txt"),
-        c.exitCode != 64 || c.err.find("(see --help)") == std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(Dir / "state.txt"), c.runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerProfileOptions,
     ::testing::Values(ProfileOptionCase{"UnknownFormat", {"--profile", "-", "--profile-format", "xml"}, 64,
-                          "vortik-run: --profile-format needs text, csv or json, not 'xml' (see --help)\n"},
+                          "vortik-run: --profile-format needs text, csv or json, not 'xml' (see --help)\n", false},
         ProfileOptionCase{"FormatWithoutProfile", {"--profile-format", "csv"}, 64,
-            "vortik-run: --profile-format needs --profile FILE (see --help)\n"},
+            "vortik-run: --profile-format needs --profile FILE (see --help)\n", false},
         ProfileOptionCase{
-            "ProfileWithoutFile", {"--profile="}, 64, "vortik-run: --profile needs a file name (see --help)\n"},
+            "ProfileWithoutFile", {"--profile="}, 64, "vortik-run: --profile needs a file name (see --help)\n", false},
         ProfileOptionCase{"MissingFolder", {"--profile", "{dir}/no/such/profile.txt"}, 64,
-            "vortik-run: cannot write '{dir}/no/such/profile.txt': No such file or directory\n"},
+            "vortik-run: cannot write '{dir}/no/such/profile.txt': No such file or directory\n", false},
         ProfileOptionCase{"FullDisk", {"--profile", "/dev/full"}, 64,
-            "vortik-run: cannot write '/dev/full': No space left on device\n"},
-        ProfileOptionCase{"Written", {"--profile", "{dir}/profile.json", "--profile-format", "json"}, 0, ""}),
+            "vortik-run: cannot write '/dev/full': No space left on device\n", true},
+        ProfileOptionCase{"Written", {"--profile", "{dir}/profile.json", "--profile-format", "json"}, 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerProfile, HelpNamesTheOptions)
