@@ -1,6 +1,6 @@
 // `cmake --install` of this build into a scratch prefix: the programs, a desktop entry that starts the
 // installed IDE with the file it is given, a MIME type that claims *.mix files, and the painted icon at
-// every size of the hicolor theme. A packager's staged install (DESTDIR) lands under its stage and points
+// every size of the hicolor theme, the manual pages and the AppStream entry. A packager's staged install (DESTDIR) lands under its stage and points
 // at the final prefix.
 #include "art/Icons.h"
 
@@ -159,6 +159,9 @@ private slots:
         QVERIFY(QFileInfo(stage + QStringLiteral("/usr/bin/vortik-run")).isExecutable());
         QVERIFY(QFileInfo::exists(stage + QStringLiteral("/usr/share/icons/hicolor/48x48/apps/vortik.png")));
         QVERIFY(QFileInfo::exists(stage + QStringLiteral("/usr/share/mime/packages/vortik.xml")));
+        QVERIFY(QFileInfo::exists(stage + QStringLiteral("/usr/share/metainfo/com.corvane.vortik.metainfo.xml")));
+        QVERIFY(QFileInfo::exists(stage + QStringLiteral("/usr/share/man/man1/vortik.1.gz")));
+        QVERIFY(QFileInfo::exists(stage + QStringLiteral("/usr/share/man/man1/vortik-run.1.gz")));
         const auto entry = DesktopEntry(stage + QStringLiteral("/usr/share/applications/vortik.desktop"));
         QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("/usr/bin/vortik %f"));
         // The caches are the package manager's business there.
