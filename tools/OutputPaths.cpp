@@ -1,4 +1,5 @@
 #include "tools/OutputPaths.h"
+#include "files/FileKind.h"
 #include "tools/TextFiles.h"
 
 #include <cerrno>
@@ -60,7 +61,7 @@ void Inspect(TOutput& output)
     struct stat info { };
     if (::stat(output.Path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode))
-            CannotWrite(output.Path, EISDIR);
+            throw TFileError{"cannot write '" + output.Path + "': " + NotAFileReason(info.st_mode)};
         if (::access(output.Path.c_str(), W_OK) != 0)
             CannotWrite(output.Path, errno);
         output.Exists = S_ISREG(info.st_mode);

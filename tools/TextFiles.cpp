@@ -1,4 +1,7 @@
 #include "tools/TextFiles.h"
+#include "files/FileError.h"
+#include "files/FileKind.h"
+#include "files/FileWriter.h"
 #include "model/MIXText.h"
 
 #include <cerrno>
@@ -42,18 +45,6 @@ private:
     FileError(what, path, std::strerror(error));
 }
 
-// What a file that is not a regular one is, for the message that refuses it.
-const char* SpecialKind(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 // 1234567 as "1,234,567".
 std::string Grouped(std::int64_t n)
 {
@@ -83,15 +74,13 @@ std::vector<std::string> ReadTextLines(const std::string& path, const TTextKind&
         const int error = errno;
         // A socket does not open at all; say what it is rather than "No such device".
         if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-            FileError("read", path, std::string("it is ") + SpecialKind(info.st_mode) + ", not a file");
+            FileError("read", path, NotAFileReason(info.st_mode));
         FileError("read", path, error);
     }
     if (::fstat(file.Get(), &info) != 0)
         FileError("read", path, errno);
-    if (S_ISDIR(info.st_mode))
-        FileError("read", path, EISDIR);
     if (!S_ISREG(info.st_mode))
-        FileError("read", path, std::string("it is ") + SpecialKind(info.st_mode) + ", not a file");
+        FileError("read", path, NotAFileReason(info.st_mode));
     if (info.st_size > kind.MaxBytes)
         TooLarge(path, kind, info.st_size);
 
@@ -124,6 +113,17 @@ std::string JoinLines(const std::vector<std::string>& lines)
 
 void WriteText(const std::string& path, const std::string& text)
 {
+    // A file is replaced whole or not at all; a device or a pipe (/dev/null,
+    // a process substitution) takes the bytes as they come.
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) {
+        try {
+            TFileWriter::WriteFile(path, text);
+        } catch (const EFileError& e) {
+            FileError("write", path, e.what());
+        }
+        return;
+    }
     errno = 0;
     TFile out(std::fopen(path.c_str(), "wb"));
     if (!out)

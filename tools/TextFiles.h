@@ -25,8 +25,8 @@ inline constexpr TTextKind DeviceText{"a device file", std::int64_t{64} << 20, "
 // cannot outgrow the bound either. Raises TFileError.
 std::vector<std::string> ReadTextLines(const std::string& path, const TTextKind& kind);
 
-// Writes the text as it stands into a file, created or emptied. Raises
-// TFileError.
+// Writes the text as it stands: a file is replaced whole or left as it was
+// (files/FileWriter.h), a device or pipe is written to. Raises TFileError.
 void WriteText(const std::string& path, const std::string& text);
 
 // The text of lines, each with an LF end.

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerOverwrites,
             "vortik-run: --report '{dir}/hard.json' would overwrite the source '{src}'\n"},
         OverwriteCase{"TwoOutputsOneFile", {"--printer", "{dir}/out.txt", "--punch", "{dir}/./out.txt"},
             "vortik-run: --punch '{dir}/./out.txt' is the same file as --printer\n"},
-        OverwriteCase{"OutputIsAFolder", {"--printer", "{dir}"}, "vortik-run: cannot write '{dir}': Is a directory\n"}),
+        OverwriteCase{"OutputIsAFolder", {"--printer", "{dir}"},
+            "vortik-run: cannot write '{dir}': It is a folder, not a file.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RunnerGuards : public RunnerFixture {
@@ -131,6 +132,21 @@ TEST_F(RunnerGuards, FileSizeLimitStopsTheRun)
     EXPECT_EQ(std::filesystem::file_size(printer), 32768u);
 }
 
+// The profile is written after the run: one that does not fit leaves the
+// file it would have replaced as it was.
+TEST_F(RunnerGuards, ProfileThatCannotBeWrittenLeavesTheOldFile)
+{
+    ShellPrefix += "trap '' XFSZ; ulimit -f 1;"; // 512 bytes
+    const std::string profile = Write("profile.txt", "THE LAST PROFILE\n");
+    std::string longer;
+    for (int i = 0; i < 100; ++i)
+        longer += " NOP\n";
+    const TRunResult result = Run({"--profile", profile, Write("p.mix", longer + " HLT\n END 0\n")});
+    EXPECT_EQ(result.ExitCode, 64);
+    EXPECT_EQ(result.Err, "vortik-run: cannot write '" + profile + "': File too large\n");
+    EXPECT_EQ(Read(profile), "THE LAST PROFILE\n");
+}
+
 TEST_F(RunnerGuards, StandardOutputFailureIsReportedOnce)
 {
     StdoutTo = "/dev/full";
@@ -192,12 +208,12 @@ TEST_P(RunnerBoundedReads, AreRefusedWithAMessage)
 
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerBoundedReads,
     ::testing::Values(
-        ReadCase{"ZeroDeviceSource", nullptr, "/dev/zero", "cannot read '{file}': it is a device, not a file"},
-        ReadCase{"ZeroDeviceCards", "--cards", "/dev/zero", "cannot read '{file}': it is a device, not a file"},
-        ReadCase{"FifoSource", nullptr, "{dir}/fifo", "cannot read '{file}': it is a FIFO, not a file"},
-        ReadCase{"FifoTape", "--tape", "{dir}/fifo", "cannot read '{file}': it is a FIFO, not a file"},
+        ReadCase{"ZeroDeviceSource", nullptr, "/dev/zero", "cannot read '{file}': It is a device, not a file."},
+        ReadCase{"ZeroDeviceCards", "--cards", "/dev/zero", "cannot read '{file}': It is a device, not a file."},
+        ReadCase{"FifoSource", nullptr, "{dir}/fifo", "cannot read '{file}': It is a pipe (FIFO), not a file."},
+        ReadCase{"FifoTape", "--tape", "{dir}/fifo", "cannot read '{file}': It is a pipe (FIFO), not a file."},
         ReadCase{
-            "SocketTypewriter", "--typewriter", "{dir}/socket", "cannot read '{file}': it is a socket, not a file"},
+            "SocketTypewriter", "--typewriter", "{dir}/socket", "cannot read '{file}': It is a socket, not a file."},
         ReadCase{"HugeSource", nullptr, "{dir}/big.txt",
             "{file} is too large for a MIX source (3,221,225,472 bytes; at most 16 MB)"},
         ReadCase{"HugeCards", "--cards", "{dir}/big.txt",
@@ -205,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerBoundedReads,
         ReadCase{"HugeExpectedOutput", "--expect-printer", "{dir}/big.txt",
             "{file} is too large for a device file (3,221,225,472 bytes; at most 64 MB)"},
         ReadCase{"SymlinkLoop", nullptr, "{dir}/loop.mix", "cannot read '{file}': Too many levels of symbolic links"},
-        ReadCase{"Folder", "--cards", "{dir}", "cannot read '{file}': Is a directory"}),
+        ReadCase{"Folder", "--cards", "{dir}", "cannot read '{file}': It is a folder, not a file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
