@@ -1,5 +1,6 @@
 #include "tools/Report.h"
 #include "model/MIXText.h"
+#include "report/MIXDataText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,40 +41,6 @@ bool IsUtf8(const std::string& text)
     return true;
 }
 
-std::string JSONString(const std::string& text)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : Utf8Text(text)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string CSVField(const std::string& text)
-{
-    const std::string utf8 = Utf8Text(text);
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos)
-        return utf8;
-    std::string out = "\"";
-    for (const char c : utf8) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string SecondsText(double seconds)
 {
     char text[32];
@@ -109,12 +76,12 @@ std::string ReportText(TReportFormat format, const std::vector<TReportRow>& rows
 {
     std::string out;
     if (format == rfCSV) {
-        out = "file,verdict,line,message,instructions,cycles,seconds\r\n";
+        out = CSVRecord({"file", "verdict", "line", "message", "instructions", "cycles", "seconds"});
         for (const TReportRow& row : rows) {
             const TVerdict& v = row.Verdict;
-            out += CSVField(row.File) + "," + ReportName(v.Kind) + "," + (v.Line > 0 ? std::to_string(v.Line) : "") +
-                "," + CSVField(v.Message) + "," + (v.Ran ? std::to_string(v.Instructions) : "") + "," +
-                (v.Ran ? std::to_string(v.Cycles) : "") + "," + SecondsText(v.Seconds) + "\r\n";
+            out += CSVRecord({Utf8Text(row.File), ReportName(v.Kind), v.Line > 0 ? std::to_string(v.Line) : "",
+                Utf8Text(v.Message), v.Ran ? std::to_string(v.Instructions) : "", v.Ran ? std::to_string(v.Cycles) : "",
+                SecondsText(v.Seconds)});
         }
         return out;
     }
@@ -122,9 +89,9 @@ std::string ReportText(TReportFormat format, const std::vector<TReportRow>& rows
     for (size_t i = 0; i < rows.size(); ++i) {
         const TVerdict& v = rows[i].Verdict;
         out += i == 0 ? "\n" : ",\n";
-        out += "{\"file\": " + JSONString(rows[i].File) + ", \"verdict\": \"" + ReportName(v.Kind) +
+        out += "{\"file\": " + JSONString(Utf8Text(rows[i].File)) + ", \"verdict\": \"" + ReportName(v.Kind) +
             "\", \"line\": " + (v.Line > 0 ? std::to_string(v.Line) : "null") +
-            ", \"message\": " + JSONString(v.Message) +
+            ", \"message\": " + JSONString(Utf8Text(v.Message)) +
             ", \"instructions\": " + (v.Ran ? std::to_string(v.Instructions) : "null") +
             ", \"cycles\": " + (v.Ran ? std::to_string(v.Cycles) : "null") +
             ", \"seconds\": " + SecondsText(v.Seconds) + "}";

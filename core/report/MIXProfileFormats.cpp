@@ -2,6 +2,7 @@
 // for programs. Numbers are written without the C library's locale (the GUI
 // sets one where the decimal point is a comma), so they read back anywhere.
 #include "report/MIXProfile.h"
+#include "report/MIXDataText.h"
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -77,63 +78,8 @@ private:
     std::vector<std::vector<std::string>> FRows;
 };
 
-// A CSV field: quoted when it holds a comma, a quote, a control character
-// (a line end among them) or a blank at either end (which some readers
-// would trim), its quotes doubled.
-std::string Field(const std::string& text)
-{
-    bool quote = !text.empty() && (text.front() == ' ' || text.back() == ' ');
-    for (char c : text)
-        quote = quote || c == ',' || c == '"' || static_cast<unsigned char>(c) < 0x20;
-    if (!quote)
-        return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// A CSV record with the CR LF line end the format prescribes.
-std::string Record(const std::vector<std::string>& fields)
-{
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += Field(fields[i]);
-    }
-    return out + "\r\n";
-}
-
-// A JSON string: UTF-8, with quotes, backslashes and control characters
-// escaped.
-std::string String(const std::string& text)
-{
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (char c : TMIXProfile::Utf8(text)) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (u < 0x20) {
-                out += "\\u00";
-                out += hex[u >> 4];
-                out += hex[u & 15];
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
+// A JSON string of 8-bit text.
+std::string String(const std::string& text) { return JSONString(TMIXProfile::Utf8(text)); }
 
 } // namespace
 
@@ -171,25 +117,26 @@ std::string TMIXProfile::CSV() const
 {
     // Three tables one blank line apart: the lines, the totals, the ten
     // most expensive lines. A line without a word leaves its counts empty.
-    std::string out = Record({Headers[0], Headers[1], Headers[2], Headers[3], Headers[4], Headers[5]});
+    std::string out = CSVRecord({Headers[0], Headers[1], Headers[2], Headers[3], Headers[4], Headers[5]});
     for (const TMIXProfileRow& row : FRows) {
         const std::string source = Utf8(row.Source);
         if (row.HasWord())
-            out += Record(
+            out += CSVRecord(
                 {Number(row.Line), Number(row.Address), row.Assembly, source, Number(row.Passes), Number(row.Cycles)});
         else
-            out += Record({Number(row.Line), "", "", source, "", ""});
+            out += CSVRecord({Number(row.Line), "", "", source, "", ""});
     }
     out += "\r\n";
-    out += Record({"Total", "Value"});
-    out += Record({"Instructions", Number(FInstructions)});
-    out += Record({"Cycles", Number(FCycles)});
-    out += Record({"Ten most expensive lines (% of cycles)", Percent(Share(TopCycles(), FCycles))});
+    out += CSVRecord({"Total", "Value"});
+    out += CSVRecord({"Instructions", Number(FInstructions)});
+    out += CSVRecord({"Cycles", Number(FCycles)});
+    out += CSVRecord({"Ten most expensive lines (% of cycles)", Percent(Share(TopCycles(), FCycles))});
     out += "\r\n";
-    out += Record({Headers[0], Headers[1], Headers[5], "Share (% of cycles)"});
+    out += CSVRecord({Headers[0], Headers[1], Headers[5], "Share (% of cycles)"});
     for (int i : FTopRows) {
         const TMIXProfileRow& row = FRows[static_cast<size_t>(i)];
-        out += Record({Number(row.Line), Number(row.Address), Number(row.Cycles), Percent(Share(row.Cycles, FCycles))});
+        out +=
+            CSVRecord({Number(row.Line), Number(row.Address), Number(row.Cycles), Percent(Share(row.Cycles, FCycles))});
     }
     return out;
 }
