@@ -9,9 +9,9 @@
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
 #include "model/MIXLimits.h"
-#include "report/MIXProfile.h"
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
+#include "report/MIXProfile.h"
 #include "tools/LineSink.h"
 #include "tools/OutputChannel.h"
 #include "tools/RunMessages.h"
@@ -71,7 +71,9 @@ private:
     void Save(const std::string& path, const std::string& text);
     void SaveProfile(const TMIXMachine& machine);
     void PrintStats(const TMIXMachine& machine);
+    // Sets the verdict unless a worse one stands.
     void Fail(TVerdictKind kind, const std::string& text, const std::string& message, int line = 0);
+    // Says why a file failed, and makes the verdict a file error.
     void FileFailure(const std::string& reason);
 
     const TRunOptions& FOptions;
@@ -98,8 +100,7 @@ void TFileRun::Fail(TVerdictKind kind, const std::string& text, const std::strin
 
 void TFileRun::FileFailure(const std::string& reason)
 {
-    if (!reason.empty())
-        FMessages.FileError(reason);
+    FMessages.FileError(reason);
     Fail(vkFileError, "file error", reason);
 }
 
@@ -156,19 +157,18 @@ void TFileRun::Execute()
     // The output goes to its files as the program writes it.
     TLineSink printer, punch;
     std::optional<TExpectedLines> expectPrinter, expectPunch;
-    const std::tuple<TLineSink*, const std::string*, const std::string*, const std::vector<std::string>*,
-        std::optional<TExpectedLines>*, const char*>
-        outputs[] = {
-            {&printer, &FPlan.Printer, &FOptions.ExpectPrinter, &FInputs.ExpectPrinter, &expectPrinter, "printer"},
-            {&punch, &FPlan.Punch, &FOptions.ExpectPunch, &FInputs.ExpectPunch, &expectPunch, "punch"}};
-    for (auto [sink, path, expectedPath, expected, comparison, name] : outputs) {
-        if (*path == "-")
-            sink->UseChannel(FOut);
-        else if (!path->empty())
-            sink->OpenFile(*path);
-        if (!expectedPath->empty())
-            sink->SetExpected(&comparison->emplace(name, *expected));
-    }
+    const auto attach = [this](TLineSink& sink, const std::string& path, const std::string& expectedPath,
+                            const std::vector<std::string>& expected, std::optional<TExpectedLines>& comparison,
+                            const char* name) {
+        if (path == "-")
+            sink.UseChannel(FOut);
+        else if (!path.empty())
+            sink.OpenFile(path);
+        if (!expectedPath.empty())
+            sink.SetExpected(&comparison.emplace(name, expected));
+    };
+    attach(printer, FPlan.Printer, FOptions.ExpectPrinter, FInputs.ExpectPrinter, expectPrinter, "printer");
+    attach(punch, FPlan.Punch, FOptions.ExpectPunch, FInputs.ExpectPunch, expectPunch, "punch");
     machine.Device(16).SetData(&cards);
     machine.Device(17).SetData(&punch);
     machine.Device(18).SetData(&printer);
