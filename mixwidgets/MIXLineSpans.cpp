@@ -2,13 +2,12 @@
 #include "assembler/ASMLexicon.h"
 #include "model/Globals.h"
 #include "model/MIXLimits.h"
+#include "model/MIXLineScanner.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
-
-constexpr size_t TabWidth = MIXTabWidth;
 
 // The assembler's vocabulary, built once: every lookup is a hash probe.
 const TASMLexicon& Vocabulary()
@@ -37,32 +36,22 @@ TMIXSpanKind TermKind(const std::string& term)
     return skSymbol;
 }
 
-// The line as the assembler prepares it, each prepared character with the
-// index of the written character it came from.
+// The line as the assembler prepares it (the core's line scanner), each
+// prepared character with the index of the written character it came from.
 class TLineScan {
 public:
     explicit TLineScan(const QString& line)
     {
-        FText.reserve(static_cast<size_t>(line.size()) + TabWidth);
-        FOrigin.reserve(static_cast<size_t>(line.size()) + TabWidth);
-        for (int i = 0; i < line.size(); ++i) {
-            const char16_t u = line[i].unicode();
-            if (u == '\t') {
-                const size_t n = FText.size();
-                const size_t blanks = n >= 4 && FText.compare(n - 4, 4, " ALF") == 0 ? 1 : TabWidth - n % TabWidth;
-                FText.append(blanks, ' ');
-                FOrigin.insert(FOrigin.end(), blanks, i);
-                continue;
-            }
+        std::string written;
+        written.reserve(static_cast<size_t>(line.size()));
+        for (const QChar ch : line) {
+            const char16_t u = ch.unicode();
             // Beyond 8 bits: a stand-in that is neither a blank nor a MIX character.
-            char c = u <= 0xFF ? static_cast<char>(u) : '\x01';
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            if (MIXCharCode(c) < 0)
-                FBad.push_back(i);
-            FText += c;
-            FOrigin.push_back(i);
+            written += u <= 0xFF ? static_cast<char>(u) : '\x01';
         }
+        for (size_t i = FirstForeignChar(written); i != std::string::npos; i = FirstForeignChar(written, i + 1))
+            FBad.push_back(static_cast<int>(i));
+        FText = ExpandMIXLine(written, MIXTabWidth, &FOrigin);
     }
 
     std::vector<TMIXSpan> Spans()
@@ -74,10 +63,6 @@ public:
     }
 
 private:
-    size_t Size() const { return FText.size(); }
-    size_t UpToBlank(size_t from) const { return std::min(FText.find(' ', from), Size()); }
-    size_t SkipBlanks(size_t from) const { return std::min(FText.find_first_not_of(' ', from), Size()); }
-
     // The prepared characters [a, b) as written.
     void Add(size_t a, size_t b, TMIXSpanKind kind)
     {
@@ -86,41 +71,29 @@ private:
         const int start = FOrigin[a];
         FSpans.push_back({start, FOrigin[b - 1] + 1 - start, kind});
     }
+    void Add(const TMIXFieldSpan& span, TMIXSpanKind kind) { Add(span.Start, span.End, kind); }
 
     void Fields()
     {
-        if (FText.empty())
-            return;
-        if (FText.front() == '*') {
-            Add(0, Size(), skRemark);
+        const TMIXLineFields fields = SplitMIXFields(FText);
+        if (fields.RemarkLine) {
+            Add(fields.Remark, skRemark);
             return;
         }
-        size_t p = UpToBlank(0);
-        if (p > 0)
-            Add(0, p, LocationKind(FText.substr(0, p)));
-        p = SkipBlanks(p);
-        if (p == Size())
+        if (!fields.Location.Empty())
+            Add(fields.Location, LocationKind(FText.substr(0, fields.Location.End)));
+        if (fields.Operation.Empty())
             return;
-        size_t end = UpToBlank(p);
-        const std::string operation = FText.substr(p, end - p);
-        const TASMToken* token = Vocabulary().Find(operation);
-        Add(p, end,
+        const TASMToken* token = Vocabulary().Find(FText.substr(fields.Operation.Start, fields.Operation.Length()));
+        Add(fields.Operation,
             !token || token->Kind() == tkSymbol ? skUnknown
                 : token->Kind() == tkPseudoOp   ? skPseudoOp
                                                 : skInstruction);
-        p = end;
-        if (operation == "ALF") {
-            if (p < Size())
-                ++p;
-            end = std::min(p + 5, Size());
-            Add(p, end, end - p == 5 ? skCharacters : skUnknown);
-        } else {
-            p = SkipBlanks(p);
-            end = UpToBlank(p);
-            Address(p, end);
-        }
-        p = SkipBlanks(end);
-        Add(p, Size(), skRemark);
+        if (fields.IsALF)
+            Add(fields.Address, fields.ShortALF() ? skUnknown : skCharacters);
+        else
+            Address(fields.Address.Start, fields.Address.End);
+        Add(fields.Remark, skRemark);
     }
 
     static TMIXSpanKind LocationKind(const std::string& location)

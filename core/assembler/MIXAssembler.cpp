@@ -5,6 +5,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
+#include "model/MIXLineScanner.h"
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
 #include "model/MIXWord.h"
@@ -50,6 +51,7 @@ TMIXAssembler::~TMIXAssembler() = default;
 
 void TMIXAssembler::Reset()
 {
+    FDiagnostics.clear();
     FMessages.clear();
     FProgram->Clear();
     FLexicon->Reset(false);
@@ -73,72 +75,62 @@ void TMIXAssembler::GrowLineMap(int n)
 
 void TMIXAssembler::CompileError(const std::string& message) { throw EMIXCompileError(message); }
 
-std::string TMIXAssembler::LineLabel(int line) const
+void TMIXAssembler::AddDiagnostic(int line, TMIXDiagnosticKind kind, const std::string& text)
 {
-    return line < 0 ? std::string("Global") : std::to_string(SourceLineNumber(line));
+    FDiagnostics.push_back({line < 0 ? TMIXDiagnostic::GlobalLine : SourceLineNumber(line), kind, text});
+    FMessages.push_back(DiagnosticText(FDiagnostics.back()));
 }
 
-void TMIXAssembler::AddWarning(int line, const std::string& message)
-{
-    FMessages.push_back("Warning - (" + LineLabel(line) + "):" + message);
-}
+void TMIXAssembler::AddWarning(int line, const std::string& message) { AddDiagnostic(line, dkWarning, message); }
 
-void TMIXAssembler::AddError(int line, const std::string& message)
-{
-    FMessages.push_back("Error - (" + LineLabel(line) + "): " + message);
-}
+void TMIXAssembler::AddError(int line, const std::string& message) { AddDiagnostic(line, dkError, message); }
 
-// line      = "" | "*" any*                              (empty or remark line)
-//           | [location] blanks operation [blanks address [blanks comment]]
-// location  = the characters before the first blank (empty when the line starts with one)
-// operation = non-blanks
-// address   = non-blanks; for ALF exactly the five characters after one blank,
-//             blanks included
-// comment   = the rest, from the first non-blank after the address
-// After preparation (upper case, tabs expanded, MIX characters only).
+// The fields as SplitMIXFields cuts them (MIXLineScanner.h), after
+// preparation (upper case, tabs expanded, MIX characters only).
 void TMIXAssembler::ParseLine(const std::string& rawLine)
 {
     FLocationField.clear();
     FOperationField.clear();
     FAddressField.clear();
     FCommentField.clear();
+    FALFNext = ' ';
     const std::string raw = WithoutLineEnd(rawLine);
     if (raw.empty())
         return;
     const std::string line = PrepareLine(raw, MIXTabWidth);
-    if (line.front() == '*') {
+    const TMIXLineFields fields = SplitMIXFields(line);
+    const auto text = [&line](const TMIXFieldSpan& span) { return line.substr(span.Start, span.Length()); };
+    if (fields.RemarkLine) {
         FCommentField = line;
         return;
     }
-    const size_t size = line.size();
-    const auto upToBlank = [&](size_t from) { return std::min(line.find(' ', from), size); };
-    const auto skipBlanks = [&](size_t from) { return std::min(line.find_first_not_of(' ', from), size); };
-
-    size_t p = upToBlank(0);
-    FLocationField = line.substr(0, p);
-    p = skipBlanks(p);
-    if (p == size)
+    FLocationField = text(fields.Location);
+    if (fields.Operation.Empty())
         CompileError("Line ended before operation part");
-    size_t end = upToBlank(p);
-    FOperationField = line.substr(p, end - p);
-    p = end;
-    if (FOperationField == "ALF") {
-        // The address is the five characters after the one blank, blanks included.
-        if (p < size)
-            ++p;
-        if (size - p < 5)
-            CompileError("ALF requires a five character address field");
-        FAddressField = line.substr(p, 5);
-        p += 5;
-    } else {
-        p = skipBlanks(p);
-        end = upToBlank(p);
-        FAddressField = line.substr(p, end - p);
-        p = end;
-    }
-    p = skipBlanks(p);
-    if (p < size)
-        FCommentField = line.substr(p);
+    FOperationField = text(fields.Operation);
+    if (fields.ShortALF())
+        CompileError("ALF requires a five character address field");
+    FAddressField = text(fields.Address);
+    if (fields.IsALF && fields.Address.End < line.size())
+        FALFNext = line[fields.Address.End];
+    FCommentField = text(fields.Remark);
+}
+
+void TMIXAssembler::CheckALF(int line)
+{
+    if (FOperationField != "ALF")
+        return;
+    const std::string five = "\"" + FAddressField + "\"";
+    // Other tools' layouts put the text a column later: the rule keeps the
+    // five characters after the first blank and drops the rest unseen.
+    if (FALFNext != ' ')
+        AddWarning(line,
+            "ALF takes the five characters after one blank: " + five + "; \"" + std::string(1, FALFNext) +
+                "\" is left out");
+    if (FAddressField.find('"') != std::string::npos)
+        AddWarning(line,
+            "ALF text " + five + " holds a double quote: it is a character here, where other MIX tools read " +
+                "quotes as delimiters");
 }
 
 // term   = "*"                  the location counter
@@ -306,6 +298,7 @@ void TMIXAssembler::AssembleLine(int j, TMIXWord& w)
     ParseLine(FWork[static_cast<size_t>(j)]);
     if (FLocationField.empty() && FOperationField.empty() && FAddressField.empty())
         return;
+    CheckALF(j);
     const std::string& location = FLocationField;
     const std::string& operation = FOperationField;
     const bool isEnd = operation == "END", isEqu = operation == "EQU", isOrig = operation == "ORIG";

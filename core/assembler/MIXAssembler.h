@@ -1,4 +1,5 @@
 #pragma once
+#include "assembler/MIXDiagnostic.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +16,14 @@ class TMIXWord;
 //     TMIXStringList source({" ORIG 100", "START LDA =5=", " HLT", " END START"});
 //     TMIXAssembler assembler(source);
 //     bool ok = assembler.Assemble();       // true when no line failed
-//     for (const std::string& m : assembler.Messages()) ...   // errors and warnings
-//     if (ok) machine.Load(assembler.Program());               // the program image
+//     for (const TMIXDiagnostic& d : assembler.Diagnostics()) ... // errors and warnings
+//     if (ok) machine.Load(assembler.Program());                  // the program image
 //
 // The source list is read, never changed: the assembler works on a copy, the
 // program image's Lines, to which it appends the lines it generates for
-// literals and undefined symbols. Messages read "Error - ({line}): {message}"
-// and "Warning - ({line}):{message}" with the 1-based source line, or
+// literals and undefined symbols. Each diagnostic holds the 1-based source
+// line (or none), its kind and its text; Messages holds the same as the lines
+// "Error - ({line}): {message}" and "Warning - ({line}):{message}", with
 // "Global" for messages tied to no line. An error ends only its own line.
 class TMIXAssembler {
 public:
@@ -37,6 +39,9 @@ public:
     // do not count).
     bool Assemble();
 
+    // The errors and warnings of the last assembly, in the order they arose.
+    const TMIXDiagnostics& Diagnostics() const { return FDiagnostics; }
+    // The same as message lines (DiagnosticText).
     const std::vector<std::string>& Messages() const { return FMessages; }
     const TMIXProgram& Program() const { return *FProgram; }
     TMIXProgram& Program() { return *FProgram; }
@@ -88,9 +93,10 @@ private:
     // Raises "Location counter out of range: {n}" for a counter outside
     // memory; after a line it may stand at 4000, one past the last cell.
     void CheckLocationCounter(bool placing);
-    // The {line} of a message: the editor line's number, or "Global" for -1.
-    std::string LineLabel(int line) const;
     void AddError(int line, const std::string& message);
+    void AddDiagnostic(int line, TMIXDiagnosticKind kind, const std::string& text);
+    // The warnings the ALF rule calls for on the line just parsed.
+    void CheckALF(int line);
     void UndoFutureReference();
     int WorkCount() const;
     void AppendWork(const std::string& line, int reportsTo);
@@ -99,6 +105,7 @@ private:
     std::unique_ptr<TMIXProgram> FProgram;
     std::unique_ptr<TASMLexicon> FLexicon;
     std::unique_ptr<TASMAddress> FAddressEvaluator;
+    TMIXDiagnostics FDiagnostics;
     std::vector<std::string> FMessages;
     // The working source: the editor's lines, rewritten and extended; it
     // becomes the program image's Lines when the pass ends.
@@ -108,6 +115,8 @@ private:
     int FLocationCounter = 0;
     int FCurrentLine = 0;
     std::string FLocationField, FOperationField, FAddressField, FCommentField;
+    // ALF only: the prepared character right after the five, or blank.
+    char FALFNext = ' ';
 
     int FEditorLineCount = 0;
     int FLiteralCounter = 0;

@@ -1,6 +1,7 @@
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXLimits.h"
+#include "model/MIXLineScanner.h"
 #include "model/MIXText.h"
 #include "model/MIXWord.h"
 #include <array>
@@ -51,27 +52,9 @@ std::string PrepareLine(const std::string& text, int tabWidth)
 {
     if (tabWidth <= 0)
         throw EMIXRTError("Internal Error: " + std::to_string(tabWidth) + " is not a valid tab width");
-    std::string result;
-    result.reserve(text.size() + 2 * static_cast<size_t>(tabWidth));
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c == '\t') {
-            // The operand of ALF starts right after one blank, so its five
-            // characters keep their columns whatever the tab would expand to.
-            size_t n = result.size();
-            if (n >= 4 && result.compare(n - 4, 4, " ALF") == 0)
-                result += ' ';
-            else
-                result.append(static_cast<size_t>(tabWidth) - n % static_cast<size_t>(tabWidth), ' ');
-            continue;
-        }
-        if (MIXCharCode(c) < 0)
-            throw EMIXRTError(ForeignCharMessage(text, i));
-        result += c;
-    }
-    return result;
+    if (const size_t bad = FirstForeignChar(text); bad != std::string::npos)
+        throw EMIXRTError(ForeignCharMessage(text, bad));
+    return ExpandMIXLine(text, tabWidth);
 }
 
 std::string ListingText(const std::string& line)
