@@ -88,10 +88,14 @@ bool TMIXMachine::RunSteps(std::int64_t count)
     FMark = Now();
     bool result = false;
     try {
-        for (std::int64_t i = 0; i < count; ++i) {
-            result = StepOnce();
-            if (!result)
-                break;
+        if (FastLoopAllowed()) {
+            result = RunFast(count);
+        } else {
+            for (std::int64_t i = 0; i < count; ++i) {
+                result = StepOnce();
+                if (!result)
+                    break;
+            }
         }
     } catch (...) {
         AccountTime();

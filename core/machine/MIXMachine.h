@@ -70,7 +70,19 @@ public:
     // except that the clock is read when it starts and ends and around each
     // dialog. Returns what the last Step returned; false for count < 1. When
     // an error escapes, the time of the steps done up to it is counted.
+    //
+    // With no listener on the memory, the registers and the location
+    // counter (or only batched ones, SetBatchedListeners), it runs the fast
+    // loop: the same steps over pre-decoded instructions, reporting no
+    // change one by one. The cells' counters (word changes, passes, cycles)
+    // and the location counter, set once at the end, show what it did.
     bool RunSteps(std::int64_t count);
+
+    // The listeners on the memory and the location counter read the cells'
+    // counters when they refresh (the change journal): RunSteps need not
+    // report each change to them.
+    bool BatchedListeners() const { return FBatchedListeners; }
+    void SetBatchedListeners(bool on) { FBatchedListeners = on; }
 
     // MIX time units consumed since the last reset.
     std::int64_t Cycles() const { return FCycles; }
@@ -114,8 +126,28 @@ private:
     [[noreturn]] static void InvalidField(int C, int F);
 
     // One step between the clock readings of Step and RunSteps; State is
-    // not msEnded on entry.
+    // not msEnded on entry: the devices' tick, then StepBody.
     bool StepOnce();
+    // The step after the tick: the instruction under the location counter,
+    // then LookAhead.
+    bool StepBody();
+    // After an instruction: whether execution may go on, by the state the
+    // instruction left, the location counter and a breakpoint ahead.
+    bool LookAhead();
+
+    // The fast loop of RunSteps (MIXMachineRun.cpp).
+    struct TDecoded;
+    struct TDecodedCache {
+        TDecodedCache();
+        ~TDecodedCache();
+        std::unique_ptr<TDecoded[]> Entries;
+    };
+    bool FastLoopAllowed() const;
+    bool RunFast(std::int64_t count);
+    void Decode(int address);
+    void InvalidateDecoded();
+    // Devices busy, plus one when any cell is locked.
+    int BusyDevices() const;
     void Execute(TMIXMemoryCell& cell);
     // Instruction groups of Execute. InputOutput always sets the location
     // counter itself and says so.
@@ -159,4 +191,12 @@ private:
     bool FIncludeHLTTime = false;
     TMIXMachineDialogs* FDialogs = nullptr;
     TMIXClock* FClock = nullptr;
+    bool FBatchedListeners = false;
+    // The decoded instructions, by address. An entry is good while its key
+    // is its cell's word; breakpoints, unassembled cells and the question
+    // setting are read when decoding, so a change of them (the memory
+    // counts them) empties the cache before the next run.
+    TDecodedCache FDecoded;
+    std::uint64_t FDecodedTraps = ~std::uint64_t{0};
+    bool FDecodedConfirm = true;
 };

@@ -66,10 +66,14 @@ private:
 
 bool TMIXMachine::StepOnce()
 {
-    FState = msExecuting;
     for (auto& device : FDevices)
         device->Tick();
+    return StepBody();
+}
 
+bool TMIXMachine::StepBody()
+{
+    FState = msExecuting;
     TMIXCPU& cpu = *FCPU;
     TMIXMemoryCell& cell = FMemory->Cell(cpu.LC().Value());
     bool execute = true;
@@ -87,9 +91,12 @@ bool TMIXMachine::StepOnce()
     } else {
         FState = msStopped;
     }
+    return LookAhead();
+}
 
-    // Look ahead at the next instruction.
-    int next = cpu.LC().Value();
+bool TMIXMachine::LookAhead()
+{
+    int next = FCPU->LC().Value();
     if (next < 0 || next >= MIXMemorySize) [[unlikely]] {
         std::string message;
         try {

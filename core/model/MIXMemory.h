@@ -59,14 +59,14 @@ public:
 
     // Unit (16..20) whose operation locks the cell; -1 when unlocked.
     int LockedBy() const { return FLockedBy; }
-    void SetLockedBy(int unit) { Set(FLockedBy, unit, ckLock); }
+    inline void SetLockedBy(int unit);
     // Program line assembled into this cell; -1 when not assembled.
     int SourceLine() const { return FSourceLine; }
-    void SetSourceLine(int line) { Set(FSourceLine, line, ckSourceLine); }
+    inline void SetSourceLine(int line);
     std::int64_t PassCount() const { return FPassCount; }
     void SetPassCount(std::int64_t count) { Set(FPassCount, count, ckPassCount); }
     bool Breakpoint() const { return FBreakpoint; }
-    void SetBreakpoint(bool on) { Set(FBreakpoint, on, ckBreakpoint); }
+    inline void SetBreakpoint(bool on);
     std::int64_t Cycles() const { return FCycles; }
     void SetCycles(std::int64_t cycles) { Set(FCycles, cycles, ckCycles); }
     // How many times the word has changed since the cell was made. Nothing
@@ -80,6 +80,8 @@ public:
 
 private:
     friend class TMIXMemory;
+    // The fast run loop reads and writes the cells' state directly.
+    friend class TMIXMachine;
     TMIXMemoryCell() : TMIXMemoryCell(0) { }
 
     template <typename T> void Set(T& member, T value, TMIXChangeKind kind)
@@ -147,6 +149,9 @@ public:
     void SetLockedState(int start, int count, int unit);
 
 private:
+    friend class TMIXMemoryCell;
+    friend class TMIXMachine;
+
     static void CheckAddress(int address)
     {
         if (address < 0 || address >= MIXMemorySize) [[unlikely]]
@@ -155,7 +160,33 @@ private:
     [[noreturn]] static void InvalidAddress(int address);
 
     std::unique_ptr<TMIXMemoryCell[]> FCells;
+    // Cells locked now.
+    int FLockedCount = 0;
+    // Real changes of breakpoints and source lines so far: the fast loop's
+    // decoded instructions depend on them.
+    std::uint64_t FTrapChanges = 0;
 };
+
+void TMIXMemoryCell::SetLockedBy(int unit)
+{
+    if (FMemory && (FLockedBy == -1) != (unit == -1))
+        FMemory->FLockedCount += unit == -1 ? -1 : 1;
+    Set(FLockedBy, unit, ckLock);
+}
+
+void TMIXMemoryCell::SetSourceLine(int line)
+{
+    if (FMemory && line != FSourceLine)
+        ++FMemory->FTrapChanges;
+    Set(FSourceLine, line, ckSourceLine);
+}
+
+void TMIXMemoryCell::SetBreakpoint(bool on)
+{
+    if (FMemory && on != FBreakpoint)
+        ++FMemory->FTrapChanges;
+    Set(FBreakpoint, on, ckBreakpoint);
+}
 
 void TMIXMemoryCell::Report(TMIXChangeKind kind)
 {

@@ -80,6 +80,8 @@ public:
     virtual void SetAsDouble(double x);
 
 protected:
+    // The fast run loop keeps registers and memory words as bits.
+    friend class TMIXMachine;
     // Words whose bytes 1 to 3 must stay zero (TMIXIndex).
     explicit TMIXWord(bool isIndex) : FIsIndex(isIndex) { }
 

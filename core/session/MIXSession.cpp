@@ -1,0 +1,132 @@
+#include "session/MIXSession.h"
+#include "assembler/MIXAssembler.h"
+#include "devices/MIXDevice.h"
+#include "model/MIXExceptions.h"
+#include "model/MIXProgram.h"
+#include "session/MIXRunPacer.h"
+
+TMIXSession::TMIXSession() : FAssembler(std::make_unique<TMIXAssembler>(FOwnSource))
+{
+    for (int unit = MIXFirstUnit; unit <= MIXLastUnit; ++unit)
+        FMachine.Device(unit).SetData(&FOwnMedia[unit - MIXFirstUnit]);
+}
+
+TMIXSession::~TMIXSession() = default;
+
+void TMIXSession::SetSource(TMIXLineList* source)
+{
+    TMIXLineList* next = source ? source : &FOwnSource;
+    if (next == FSource)
+        return;
+    FSource = next;
+    // The assembler reads one source for its whole life.
+    FAssembler = std::make_unique<TMIXAssembler>(*FSource);
+}
+
+TMIXLineList& TMIXSession::Medium(int unit) { return *FMachine.Device(unit).Data(); }
+
+void TMIXSession::SetMedium(int unit, TMIXLineList* medium)
+{
+    TMIXDevice& device = FMachine.Device(unit);
+    device.SetData(medium ? medium : &FOwnMedia[unit - MIXFirstUnit]);
+}
+
+TMIXStringList& TMIXSession::OwnMedium(int unit)
+{
+    FMachine.Device(unit); // the unit's check and message
+    return FOwnMedia[unit - MIXFirstUnit];
+}
+
+const TMIXDiagnostics& TMIXSession::Diagnostics() const { return FAssembler->Diagnostics(); }
+
+bool TMIXSession::Assemble(bool resetDevices)
+{
+    if (!FAssembler->Assemble())
+        return false;
+    FMachine.Load(FAssembler->Program());
+    if (resetDevices)
+        FMachine.ResetDevices();
+    PlaceBreakpoints();
+    return true;
+}
+
+void TMIXSession::PlaceBreakpoints()
+{
+    TMIXMemory& memory = FMachine.Memory();
+    memory.ClearBreakpoints();
+    const int editorLines = FSource->Count();
+    for (int a = 0; a < MIXMemorySize; ++a) {
+        const int index = memory.Cell(a).SourceLine();
+        // Lines the assembler generated (literals, undefined symbols) lie past the editor's.
+        if (index >= 0 && index < editorLines && BreakpointLine(index + 1))
+            memory.Cell(a).SetBreakpoint(true);
+    }
+}
+
+void TMIXSession::SetBreakpointLine(int line, bool on)
+{
+    if (on)
+        FBreakpointLines.insert(line);
+    else
+        FBreakpointLines.erase(line);
+    TMIXMemory& memory = FMachine.Memory();
+    for (int a = 0; a < MIXMemorySize; ++a)
+        if (memory.Cell(a).SourceLine() == line - 1)
+            memory.Cell(a).SetBreakpoint(on);
+}
+
+void TMIXSession::SetBreakpointAt(int address, bool on)
+{
+    TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
+    const int index = cell.SourceLine();
+    if (index >= 0 && index < FSource->Count())
+        SetBreakpointLine(index + 1, on);
+    else
+        cell.SetBreakpoint(on);
+}
+
+TMIXRunResult TMIXSession::Run(const TMIXRunBudget& budget)
+{
+    using TClock = std::chrono::steady_clock;
+    TMIXRunResult result;
+    const std::int64_t start = FMachine.Instructions();
+    TMIXRunPacer pacer(budget.YieldInterval);
+    TClock::time_point lastRound = TClock::now();
+    for (;;) {
+        if (FStopRequested.exchange(false, std::memory_order_relaxed)) {
+            result.Stop = rsStopRequested;
+            break;
+        }
+        std::int64_t count = pacer.Slice();
+        if (budget.MaxInstructions >= 0) {
+            const std::int64_t left = budget.MaxInstructions - FMachine.Instructions();
+            if (left <= 0) {
+                result.Stop = rsLimit;
+                break;
+            }
+            count = std::min(count, left);
+        }
+        const TClock::time_point sliceStart = TClock::now();
+        bool more;
+        try {
+            more = FMachine.RunSteps(count);
+        } catch (const EMIXError& error) {
+            result.Stop = rsError;
+            result.Error = error.what();
+            break;
+        }
+        if (!more) {
+            result.Stop = FMachine.State() == msStopped ? rsPaused : rsEnded;
+            break;
+        }
+        const TClock::time_point sliceEnd = TClock::now();
+        pacer.SliceTook(sliceEnd - sliceStart);
+        if (budget.Yield && sliceEnd - lastRound >= pacer.Interval()) {
+            budget.Yield();
+            lastRound = TClock::now();
+            pacer.RoundTook(lastRound - sliceEnd);
+        }
+    }
+    result.Instructions = FMachine.Instructions() - start;
+    return result;
+}

@@ -1,0 +1,257 @@
+// The fast loop of RunSteps against Step, slice by slice: after every slice
+// both machines hold the same registers, toggles, memory, per-cell passes
+// and cycles, totals, device state and media, and met the same dialogs and
+// errors. Breakpoints come and go between slices, as a person sets them.
+#include "tests/machine/machine_fixture.h"
+#include "devices/MIXDevice.h"
+#include "model/MIXExceptions.h"
+#include "session/MIXChangeJournal.h"
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// A machine with media and scripted dialogs; no listener, so RunSteps takes
+// the fast loop (or, with a journal, batched listeners).
+struct TPlainRig {
+    TMIXMachine Machine;
+    TScriptedDialogs Dialogs;
+    TMIXStringList Media[5];
+    std::vector<std::string> Log;
+    std::unique_ptr<TMIXChangeJournal> Journal;
+
+    TPlainRig(
+        const std::vector<std::uint32_t>& program, const std::vector<std::string>& cards, unsigned seed, bool journal)
+    {
+        for (int unit = 16; unit <= 20; ++unit)
+            Machine.Device(unit).SetData(&Media[unit - 16]);
+        Media[0].Assign(cards);
+        Media[3].Assign(cards);
+        Media[4].Assign(cards);
+        Machine.SetDialogs(&Dialogs);
+        LoadWords(Machine, program, 0);
+        std::mt19937 rng(seed);
+        for (int i = 0; i < 40; ++i) {
+            Dialogs.Confirms.push_back(rng() % 4 != 0);
+            Dialogs.Halts.push_back(rng() % 10 < 7 ? haContinue : rng() % 2 ? haBreak : haStop);
+        }
+        Machine.OnHalt = [this](TMIXMachine&) { Log.push_back("OnHalt"); };
+        if (journal)
+            Journal = std::make_unique<TMIXChangeJournal>(Machine);
+    }
+
+    // Up to count steps: one Step at a time, or one RunSteps.
+    void Slice(std::int64_t count, bool byStep)
+    {
+        try {
+            if (byStep) {
+                for (std::int64_t i = 0; i < count; ++i)
+                    if (!Machine.Step())
+                        break;
+            } else {
+                Machine.RunSteps(count);
+            }
+        } catch (const EMIXRTError& error) {
+            Log.push_back(std::string("error ") + error.what());
+            // Past the failed instruction, as a person would after the error box.
+            TMIXIndex& lc = Machine.CPU().LC();
+            lc.SetValue((lc.Value() + 1) % 4000);
+        }
+    }
+
+    std::vector<std::string> State()
+    {
+        std::vector<std::string> lines = Log;
+        for (const std::string& entry : Dialogs.Log)
+            lines.push_back("dialog " + entry);
+        TMIXCPU& cpu = Machine.CPU();
+        for (int r = 0; r < TMIXCPU::RegisterCount; ++r)
+            lines.push_back("register " + std::to_string(r) + " " + Text(cpu.Register(r)));
+        std::ostringstream counters;
+        counters << "OV " << cpu.Overflow() << " CI " << cpu.Comparison() << " state " << int(Machine.State())
+                 << " cycles " << Machine.Cycles() << " instructions " << Machine.Instructions();
+        lines.push_back(counters.str());
+        for (int a = 0; a < 4000; ++a) {
+            TMIXMemoryCell& cell = Machine.Memory().Cell(a);
+            std::ostringstream line;
+            line << "cell " << a << " " << Text(cell.Peek()) << " changes " << cell.WordChanges() << " lock "
+                 << cell.LockedBy() << " passes " << cell.PassCount() << " cycles " << cell.Cycles();
+            lines.push_back(line.str());
+        }
+        for (int unit = 16; unit <= 20; ++unit) {
+            TMIXDevice& device = Machine.Device(unit);
+            lines.push_back("device " + std::to_string(unit) + " busy " + std::to_string(device.BusyCount()) +
+                " locked " + std::to_string(device.LockedAddress()));
+            for (int i = 0; i < Media[unit - 16].Count(); ++i)
+                lines.push_back("medium " + std::to_string(unit) + ": " + Media[unit - 16].Line(i));
+        }
+        return lines;
+    }
+};
+
+std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
+{
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    if (i == expected.size() && i == actual.size())
+        return "";
+    auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : std::string("(end)"); };
+    return "item " + std::to_string(i) + ": expected " + at(expected) + ", got " + at(actual);
+}
+
+// Runs both machines slice by slice and compares them after each slice;
+// between slices, breakpoints are placed and removed at random.
+void ExpectSameSlices(const std::vector<std::uint32_t>& program, const std::vector<std::string>& cards, unsigned seed,
+    int slices, bool journal = false)
+{
+    TPlainRig byStep(program, cards, seed, false);
+    TPlainRig fast(program, cards, seed, journal);
+    std::mt19937 rng(seed);
+    for (int slice = 0; slice < slices && byStep.Machine.State() != msEnded; ++slice) {
+        SCOPED_TRACE("slice " + std::to_string(slice));
+        const std::int64_t count = 1 + static_cast<std::int64_t>(rng() % (rng() % 4 == 0 ? 3 : 400));
+        byStep.Slice(count, true);
+        fast.Slice(count, false);
+        const std::string difference = FirstDifference(byStep.State(), fast.State());
+        ASSERT_EQ(difference, "");
+        if (rng() % 3 == 0) {
+            const int address = static_cast<int>(rng() % (rng() % 2 ? 4000 : std::max<size_t>(program.size(), 1)));
+            const bool on = rng() % 2 == 0;
+            byStep.Machine.Memory().Cell(address).SetBreakpoint(on);
+            fast.Machine.Memory().Cell(address).SetBreakpoint(on);
+        }
+        if (rng() % 50 == 0) {
+            const bool confirm = !byStep.Machine.ConfirmNonASM();
+            byStep.Machine.SetConfirmNonASM(confirm);
+            fast.Machine.SetConfirmNonASM(confirm);
+        }
+        if (fast.Journal)
+            fast.Journal->Clear();
+    }
+}
+
+// A word that is mostly a sensible instruction (the same mix as the
+// RunSteps tests use), addresses kept near the program.
+std::uint32_t RandomInstruction(std::mt19937& rng, int reach)
+{
+    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    if (below(25) == 0)
+        return rng() & (TMIXWord::SignBit | TMIXWord::MagnitudeMask);
+    const int C = below(64);
+    const int L = below(6);
+    int F = 8 * L + L + below(6 - L);
+    if (C == 5)
+        F = std::vector<int>{0, 1, 2, 6, 7}[static_cast<size_t>(below(5))];
+    else if (C == 6 || (C >= 40 && C <= 47))
+        F = below(8);
+    else if (C == 7)
+        F = below(12);
+    else if (C >= 34 && C <= 38)
+        F = 16 + below(5);
+    else if (C == 39)
+        F = below(10);
+    else if (C >= 48 && C <= 55)
+        F = below(4);
+    else if ((C <= 4 || C == 56) && below(4) == 0)
+        F = 6;
+    if (below(25) == 0)
+        F = below(64);
+    const int I = below(2) == 0 ? 0 : below(20) == 0 ? 7 + below(57) : 1 + below(6);
+    const int A = below(40) == 0 ? below(8191) - 4095 : below(reach);
+    return Op("NOP", A) | static_cast<std::uint32_t>(I << 12 | F << 6 | C);
+}
+
+const std::vector<std::string> Cards = {
+    "HELLO WORLD", "lower case", "TAB\tHERE", std::string(100, '9'), "BAD \xE9 CHARACTER", ""};
+
+TEST(FastLoop, MatchesStepOnRandomPrograms)
+{
+    // Programs of 60 words whose addresses stay within 100 cells: they load,
+    // store and move over their own code, and read cards into it.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::vector<std::uint32_t> program;
+        for (int a = 0; a < 60; ++a)
+            program.push_back(RandomInstruction(rng, 100));
+        ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 0);
+    }
+}
+
+TEST(FastLoop, MatchesStepOnRandomImages)
+{
+    for (unsigned seed = 100; seed <= 110; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::vector<std::uint32_t> program;
+        for (int a = 0; a < 4000; ++a)
+            program.push_back(RandomInstruction(rng, 4000));
+        ExpectSameSlices(program, Cards, seed, 30);
+    }
+}
+
+TEST(FastLoop, MatchesStepOnCodeThatChangesItself)
+{
+    const std::vector<std::vector<std::uint32_t>> programs = {
+        // A counter kept in its own instruction's address: LDA/ADD/STA on code.
+        {
+            Op("ENT1", 50), // 0
+            Op("LDA", 3),   // 1 LOOP LDA INC
+            Op("ADD", 20),  // 2      ADD ONE
+            Op("INCA", 0),  // 3 INC  INCA 0   (its address counts up)
+            Op("STA", 3),   // 4      STA INC
+            Op("DEC1", 1),  // 5
+            Op("J1P", 1),   // 6
+            Op("HLT"),      // 7
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+            1u << 18, // 20 ONE: 1 in the address field
+        },
+        // A subroutine whose return jump STJ rewrites on every call.
+        {
+            Op("ENT2", 30),                             // 0
+            Op("JMP", 10),                              // 1 LOOP JMP SUB
+            Op("DEC2", 1),                              // 2
+            Op("J2P", 1),                               // 3
+            Op("HLT"),                                  // 4
+            0, 0, 0, 0, 0, Op("STJ", 12, 0, Fld(0, 2)), // 10 SUB STJ EXIT(0:2)
+            Op("INCX", 1),                              // 11
+            Op("JMP", 0),                               // 12 EXIT JMP *
+        },
+        // MOVE copies a block over the code that runs next.
+        {
+            Op("ENT1", 5),        // 0
+            Op("MOVE", 10, 0, 3), // 1 MOVE 10(3) onto 5..7
+            Op("JMP", 5),         // 2
+            Op("HLT"),            // 3
+            Op("HLT"),            // 4
+            Op("NOP"),            // 5 (overwritten)
+            Op("NOP"),            // 6
+            Op("NOP"),            // 7
+            Op("HLT"),            // 8
+            Op("HLT"),            // 9
+            Op("ENTA", 7),        // 10 copied to 5
+            Op("INCA", 2),        // 11 copied to 6
+            Op("JMP", 3),         // 12 copied to 7
+        },
+        // IN reads a card over the instructions it then runs; the buffer is
+        // locked while the reader is busy, so the first try fails.
+        {
+            Op("IN", 10, 0, 16),  // 0
+            Op("JMP", 10),        // 1 runs the card's words: a locked cell
+            Op("JBUS", 2, 0, 16), // 2
+            Op("JMP", 10),        // 3
+            Op("HLT"),            // 4
+        },
+    };
+    unsigned seed = 1;
+    for (const auto& program : programs) {
+        SCOPED_TRACE("program " + std::to_string(seed));
+        for (bool journal : {false, true})
+            ExpectSameSlices(program, {"ENTA 0", "AAAAABBBBB"}, seed, 200, journal);
+        ++seed;
+    }
+}
+
+} // namespace
