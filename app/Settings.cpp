@@ -1,4 +1,6 @@
 #include "app/Settings.h"
+#include "app/SettingsFile.h"
+#include "files/FileError.h"
 #include <QSettings>
 #include <QStringList>
 #include <limits>
@@ -37,25 +39,35 @@ TSettingsStore::TSettingsStore(const QString& key, TRegRootKey root)
     QString organisation, application;
     SplitKey(key, organisation, application);
     const QSettings::Scope scope = root == rkLocalMachine ? QSettings::SystemScope : QSettings::UserScope;
-    FSettings = std::make_unique<QSettings>(QSettings::IniFormat, scope, RootFolder(root) + organisation, application);
+    // Where QSettings keeps the file (a test may have moved it), read and written here.
+    const QString path =
+        QSettings(QSettings::IniFormat, scope, RootFolder(root) + organisation, application).fileName();
+    FFile = TSettingsFile::Open(path);
 }
 
-TSettingsStore::~TSettingsStore() = default;
-
-QString TSettingsStore::KeyOf(const QString& section, const QString& name) const
+TSettingsStore::~TSettingsStore()
 {
-    return section.isEmpty() ? name : section + QLatin1Char('/') + name;
+    if (FFile.use_count() > 1)
+        return;
+    try {
+        FFile->Write();
+    } catch (const EFileError&) {
+        // Only Flush reports: whoever saves the settings asks it.
+    }
 }
 
 bool TSettingsStore::ReadText(const QString& section, const QString& name, QString& text) const
 {
-    const QVariant v = FSettings->value(KeyOf(section, name));
-    switch (v.typeId()) {
-    case QMetaType::QString: text = v.toString(); return true;
-    case QMetaType::QStringList: // a hand-written value with unquoted commas
-        text = v.toStringList().join(QLatin1Char(','));
+    const TSettingsIni::TValue* value =
+        FFile->Find(TSettingsIni::NormalKey(section.isEmpty() ? name : section + QLatin1Char('/') + name));
+    if (!value)
+        return false;
+    switch (value->Kind) {
+    case TSettingsIni::TValue::vkText: text = value->Text; return true;
+    case TSettingsIni::TValue::vkList: // a hand-written value with unquoted commas
+        text = value->List.join(QLatin1Char(','));
         return true;
-    default: // missing, or a value of some other kind that no one of ours wrote
+    default: // a value of some other kind that no one of ours wrote
         return false;
     }
 }
@@ -88,7 +100,7 @@ bool TSettingsStore::ReadBool(const QString& section, const QString& name, bool 
 
 void TSettingsStore::WriteString(const QString& section, const QString& name, const QString& value)
 {
-    FSettings->setValue(KeyOf(section, name), value);
+    FFile->Set(TSettingsIni::NormalKey(section.isEmpty() ? name : section + QLatin1Char('/') + name), value);
 }
 
 void TSettingsStore::WriteInteger(const QString& section, const QString& name, int value)
@@ -101,11 +113,11 @@ void TSettingsStore::WriteBool(const QString& section, const QString& name, bool
     WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TSettingsStore::EraseSection(const QString& section) { FSettings->remove(section); }
+void TSettingsStore::EraseSection(const QString& section) { FFile->Erase(TSettingsIni::NormalKey(section)); }
 
-void TSettingsStore::Flush() { FSettings->sync(); }
+void TSettingsStore::Flush() { FFile->Write(); }
 
-QString TSettingsStore::FileName() const { return FSettings->fileName(); }
+QString TSettingsStore::FileName() const { return FFile->Path(); }
 
 bool TSettingsStore::ParseInteger(const QString& text, int& value)
 {

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/FormSave.h"
 #include "app/RecentFiles.h"
+#include "app/Settings.h"
 #include "art/Icons.h"
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
@@ -12,12 +13,15 @@
 #include "controls/SortGrid.h"
 #include "controls/WinSplit.h"
 #include "devices/MIXDevice.h"
+#include "files/FileError.h"
 #include "machine/MIXMachine.h"
 #include "mixwidgets/MIXHighlighter.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
+#include "shell/FormValueEdit.h"
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
@@ -315,6 +319,9 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::FormClose()
 {
+    // The settings and the four placements go to the file in one write, and a
+    // file that cannot take them is reported: nothing is lost silently.
+    TSettingsStore settings(FormSave->RegKey());
     SaveSettings();
     FormSave->SavePlacement();
     if (FCPU)
@@ -323,6 +330,12 @@ void TfrmMain::FormClose()
         FMemory->FormSave()->SavePlacement();
     if (FDevices)
         FDevices->FormSave()->SavePlacement();
+    try {
+        settings.Flush();
+    } catch (const EFileError& e) {
+        ShowErrorBox(QStringLiteral("Cannot save the settings to \"%1\".\n%2")
+                         .arg(QDir::toNativeSeparators(settings.FileName()), QString::fromLocal8Bit(e.what())));
+    }
     for (QWidget* view : std::initializer_list<QWidget*>{FCPU, FMemory, FDevices})
         if (view)
             view->close();

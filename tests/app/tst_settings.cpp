@@ -1,7 +1,44 @@
 #include "app/Settings.h"
+#include "files/FileError.h"
+#include "tests/support/core_file_limit.h"
 #include "tests/support/helper_settings.h"
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QTest>
 #include <memory>
+
+namespace {
+
+// The text QSettings itself reads for a key (how the file has always been
+// read), "<list>" joined with commas, or "<none>".
+QString AsQtReads(QSettings& Settings, const QString& Key)
+{
+    const QVariant v = Settings.value(Key);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return QStringLiteral("<none>");
+}
+
+// Every key QSettings finds in the file, read by QSettings and by the store
+// the same way. Keys the store cannot be asked for (empty names) are left out.
+void ReadsAsQtReads(const TTempSettings& Temp)
+{
+    QSettings qt(Temp.IniPath(), QSettings::IniFormat);
+    const TSettingsStore store(TTempSettings::Key);
+    for (const QString& key : qt.allKeys()) {
+        if (key.isEmpty() || key.endsWith(QLatin1Char('/')))
+            continue;
+        const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+        const QString section = slash < 0 ? QString() : key.left(slash);
+        const QString name = key.mid(slash + 1);
+        QCOMPARE(store.ReadString(section, name, QStringLiteral("<none>")), AsQtReads(qt, key));
+    }
+}
+
+} // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -99,6 +136,123 @@ private slots:
         QVERIFY(!store.ValueExists("RecentFiles", "File1"));
         QCOMPARE(store.ReadInteger("MainForm", "Left", 0), 5);
         QCOMPARE(store.ReadInteger("", "HaltCycles", 0), 7);
+    }
+
+    // Files as people and earlier versions left them read exactly as they
+    // always have: quotes, escapes, lists, "@" values, UTF-8, odd sections.
+    void readsEveryFileAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("quotes and blanks") << QByteArray("a=\"  x  \"\nb=  x \\t \nc=x\\\n  y\nj=\"a;b\"\ni=x;c\n");
+        QTest::newRow("escapes") << QByteArray("k=\\x41\\x4a2\nl=\\101\\60\nm=\\q\nn=a\\\r\nb\no=\\\np= \\ \n");
+        QTest::newRow("at signs") << QByteArray("d=@@at\ne=@at\nf=a, @b\ng=a, @@b\nx=@String(hi)\ny=@Rect(1 2)\n"
+                                                "z=@Size(3 4)\nw=@Point(1 2 3)\nv=@DateTime(abc)\n");
+        QTest::newRow("sections") << QByteArray("[%General]\nx=1\n[general]\ny=2\n[a%2Fb]\nz=3\n[s]\nk%20y=4\n"
+                                                "k\\y=5\n%U00e9=6\n[]\nq=7\n");
+        QTest::newRow("byte order mark and CR LF") << QByteArray("\xef\xbb\xbf"
+                                                                 "a=1\r\nb=2\r\n\r\n[s]\r\nc = 3 \r\n");
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9=\xe2\x82\xac\n[\xc3\xa9]\nk=\"\xc3\xa9, \xc3\xa9\"\n");
+        QTest::newRow("a quote across lines") << QByteArray("[s\"x]\ny=1\n[t]\nz=\"a\nb\"\nw=1\n");
+        QTest::newRow("paths") << QByteArray("[RecentFiles]\nFile0=/home/a b/c,d.mix\nFile1=\"/x, y.mix\"\n");
+    }
+    void readsEveryFileAsBefore()
+    {
+        QFETCH(QByteArray, content);
+        FTemp->WriteRaw(content);
+        ReadsAsQtReads(*FTemp);
+    }
+
+    // The same, for files of random bytes from the characters that matter.
+    void readsRandomFilesAsBefore()
+    {
+        const char alphabet[] = "ab =,;\"\\\n\r\t[]%@x0()Uu17 \xc3\xa9\x01\xff";
+        QRandomGenerator random(15);
+        for (int n = 0; n < 400; ++n) {
+            QByteArray content;
+            for (int i = random.bounded(1, 60); i > 0; --i)
+                content += alphabet[random.bounded(int(sizeof alphabet - 1))];
+            FTemp->WriteRaw(content);
+            ReadsAsQtReads(*FTemp);
+            if (QTest::currentTestFailed())
+                qInfo() << "file:" << content;
+        }
+    }
+
+    // The file written is the file QSettings writes for the same values.
+    void writesWhatQtWrites()
+    {
+        const QList<std::pair<QString, QString>> values = {{"HaltCycles", "1000"}, {"Font/Name", "Courier New"},
+            {"MainForm/Left", "-20"}, {"RecentFiles/File0", "/home/a b/c,d.mix"}, {"RecentFiles/File1", " lead"},
+            {"RecentFiles/File2", "@at"}, {"RecentFiles/File3", QString("tab\there\x01") + "1"},
+            {"RecentFiles/File4", QString::fromUtf8("caf\u00e9 \u20ac")}, {"View/CPU", "0"},
+            {"x/q\"uote", "a\"b\\c;d=e"}};
+        {
+            TSettingsStore store(TTempSettings::Key);
+            for (const auto& [key, value] : values)
+                store.WriteString(key.section('/', 0, -2), key.section('/', -1), value);
+        }
+        const QByteArray ours = FTemp->ReadRaw();
+        const QString qtPath = QDir(QFileInfo(FTemp->IniPath()).path()).filePath("qt.ini");
+        {
+            QSettings qt(qtPath, QSettings::IniFormat);
+            for (const auto& [key, value] : values)
+                qt.setValue(key, value);
+        }
+        QFile qtFile(qtPath);
+        QVERIFY(qtFile.open(QIODevice::ReadOnly));
+        QCOMPARE(ours, qtFile.readAll());
+    }
+
+    // Stores of one file see each other's values; the file is written once,
+    // by the last, and keeps what another process wrote in the meantime.
+    void storesShareTheFileAndMergeOnWriting()
+    {
+        FTemp->WriteRaw("[Font]\nSize=9\n");
+        {
+            TSettingsStore first(TTempSettings::Key);
+            first.WriteString("Font", "Name", "Mono");
+            {
+                TSettingsStore second(TTempSettings::Key);
+                QCOMPARE(second.ReadString("Font", "Name", ""), QString("Mono"));
+                second.WriteString("View", "CPU", "1");
+            }
+            QCOMPARE(FTemp->ReadRaw(), QByteArray("[Font]\nSize=9\n"));
+            QCOMPARE(first.ReadString("View", "CPU", ""), QString("1"));
+            FTemp->WriteRaw("[Font]\nSize=9\nBold=1\n[RecentFiles]\nFile0=/a.mix\n"); // another Vortik closed
+            first.EraseSection("Font");
+            first.WriteString("Font", "Name", "Mono");
+        }
+        // The section erased is the section as this process knew it: the other's Bold stays.
+        QCOMPARE(FTemp->ReadRaw(),
+            QByteArray("[Font]\nBold=1\nName=Mono\n\n[RecentFiles]\nFile0=/a.mix\n\n[View]\nCPU=1\n"));
+    }
+
+    // A full disk: Flush says why, the old file stays whole, and the values
+    // stay pending until a later write succeeds.
+    void aFullDiskKeepsTheOldFile()
+    {
+        QByteArray old = "[RecentFiles]\n";
+        for (int i = 0; i < 100; ++i)
+            old += "File" + QByteArray::number(i) + "=/home/someone/programs/p" + QByteArray::number(i) + ".mix\n";
+        FTemp->WriteRaw(old);
+        TSettingsStore store(TTempSettings::Key);
+        store.WriteInteger("", "HaltCycles", 7);
+        QString reason;
+        {
+            const TFileSizeLimit disk(1024);
+            try {
+                store.Flush();
+            } catch (const EFileError& e) {
+                reason = e.what();
+            }
+        }
+        QCOMPARE(reason, QString("File too large"));
+        QCOMPARE(FTemp->ReadRaw(), old);
+        QCOMPARE(
+            QDir(QFileInfo(FTemp->IniPath()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vortik.ini"});
+        store.Flush();
+        QCOMPARE(TSettingsStore(TTempSettings::Key).ReadInteger("", "HaltCycles", 0), 7);
+        QVERIFY(FTemp->ReadRaw().endsWith("File99=/home/someone/programs/p99.mix\n"));
     }
 
     void damagedFilesReadAsDefaults_data()

@@ -12,6 +12,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/FormOptions.h"
+#include "tests/support/core_file_limit.h"
 #include "tests/support/helper_ideruns.h"
 #include "tests/support/helper_settings.h"
 
@@ -291,6 +292,28 @@ private slots:
         for (QToolBar* bar : {run.Main->toolFile, run.Main->toolEdit, run.Main->toolRun, run.Main->toolView})
             QVERIFY(!bar->isFloating() || QGuiApplication::screenAt(bar->geometry().center()));
         run.Close();
+    }
+
+    // Closing on a full disk says so, and the settings of the last good close stay whole.
+    void aFullDiskAtCloseKeepsTheLastSettings()
+    {
+        {
+            TIdeRun run;
+            run.Main->Machine().SetHaltCycles(555);
+            run.Close();
+        }
+        const QByteArray saved = FTemp->ReadRaw();
+        QVERIFY(saved.contains("HaltCycles=555\n"));
+        TIdeRun run;
+        run.Main->Machine().SetHaltCycles(777);
+        {
+            const TFileSizeLimit disk(256);
+            run.Close();
+        }
+        QCOMPARE(run.Errors,
+            QStringList{QString("Cannot save the settings to \"%1\".\nFile too large")
+                            .arg(QDir::toNativeSeparators(FTemp->IniPath()))});
+        QCOMPARE(FTemp->ReadRaw(), saved);
     }
 
     // Everything written at the close comes back at the next start.
