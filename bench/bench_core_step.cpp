@@ -1,6 +1,8 @@
 // Instructions per second of Step and RunSteps on a CPU-bound loop, with the
 // listeners the memory window installs: every cell change marks its row, and
-// the location counter marks the rows it leaves and enters.
+// the location counter marks the rows it leaves and enters. RunStepsBare runs
+// the same loop with no listener, as vortik-run and the IDE's Run do: every
+// cell's passes and cycles are still counted.
 //
 // Five repetitions each, medians reported:
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORTIK_GUI=OFF -DVORTIK_TESTS=OFF
@@ -29,7 +31,7 @@ TMIXWord Instruction(const std::string& mnemonic, int address, int index = 0)
 
 class TBenchMachine {
 public:
-    TBenchMachine() : FChangedRows(4000, 0)
+    explicit TBenchMachine(bool listen = true) : FChangedRows(4000, 0)
     {
         TMIXProgram program;
         const std::vector<TMIXWord> loop = {
@@ -51,7 +53,8 @@ public:
             program.Instructions().Add(static_cast<int>(loop.size()) + i, value, 2000 + i);
         }
         Machine.Load(program);
-
+        if (!listen)
+            return;
         Machine.Memory().OnCellChange = [this](TMIXMemory&, int address, TMIXChangeKind) {
             FChangedRows[static_cast<size_t>(address)] = 1;
         };
@@ -94,6 +97,18 @@ void RunStepsLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Chunk);
 }
 BENCHMARK(RunStepsLoop)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void RunStepsBare(benchmark::State& state)
+{
+    constexpr std::int64_t Chunk = 10000;
+    TBenchMachine bench(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.Machine.RunSteps(Chunk));
+    if (bench.Machine.State() != msRunning)
+        state.SkipWithError("the loop stopped");
+    state.SetItemsProcessed(state.iterations() * Chunk);
+}
+BENCHMARK(RunStepsBare)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor under Step: it reads the clock when it starts and when it ends,
 // so that the time between single steps is not counted.
