@@ -94,7 +94,8 @@ void TMIXMachine::Decode(int address)
     const int F = static_cast<int>((bits >> 6) & 63);
     const int I = static_cast<int>((bits >> 12) & 63);
     const int L = F >> 3, R = F & 7;
-    d.I = static_cast<std::uint8_t>(I);
+    // An invalid index goes to Step, which names it; the loop indexes nothing.
+    d.I = static_cast<std::uint8_t>(I > 6 ? 0 : I);
     d.F = static_cast<std::uint8_t>(F);
     d.Negative = (bits & S) != 0;
     d.Address = static_cast<std::int16_t>(d.Negative ? -static_cast<int>((bits >> 18) & 4095) : (bits >> 18) & 4095);
