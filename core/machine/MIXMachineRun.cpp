@@ -169,6 +169,10 @@ int TMIXMachine::BusyDevices() const
 
 bool TMIXMachine::RunFast(std::int64_t count)
 {
+    // A location counter set outside memory (by an edit): Step's error.
+    const int start = FCPU->LC().Value();
+    if (start < 0 || start >= MIXMemorySize)
+        return StepOnce();
     FState = msExecuting;
     if (FDecodedTraps != FMemory->FTrapChanges || FDecodedConfirm != FConfirmNonASM)
         InvalidateDecoded();

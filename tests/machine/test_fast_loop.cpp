@@ -255,3 +255,27 @@ TEST(FastLoop, MatchesStepOnCodeThatChangesItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FastLoop, ALocationCounterOutsideMemoryFailsAsInStep)
+{
+    // Set by an edit: both fail at once with the address's message, the
+    // devices ticked once.
+    for (int location : {4000, 4095, -1, -4095}) {
+        SCOPED_TRACE(location);
+        TPlainRig byStep({Op("IN", 100, 0, 16), Op("HLT")}, Cards, 1, false);
+        TPlainRig fast({Op("IN", 100, 0, 16), Op("HLT")}, Cards, 1, false);
+        byStep.Slice(1, true);
+        fast.Slice(1, false);
+        byStep.Machine.CPU().LC().SetValue(location);
+        fast.Machine.CPU().LC().SetValue(location);
+        byStep.Slice(3, true);
+        fast.Slice(3, false);
+        EXPECT_EQ(FirstDifference(byStep.State(), fast.State()), "");
+        ASSERT_FALSE(fast.Log.empty());
+        EXPECT_EQ(fast.Log.back(), "error " + std::to_string(location) + " is not a valid address");
+    }
+}
+
+} // namespace
