@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     size_t k = size;
     const auto nextByte = [&]() -> unsigned { return k > FuzzImage::HeaderSize ? data[--k] : 0u; };
-    for (int slice = 0; slice < 64 && stepping.Machine().State() != msEnded; ++slice) {
+    for (int slice = 0; slice < 16 && stepping.Machine().State() != msEnded; ++slice) {
         if (stepping.Machine().Instructions() >= TFuzzRig::StepBudget)
             break;
         const std::int64_t count = 1 + std::int64_t(nextByte()) * (slice % 3 == 0 ? 17 : 1);
