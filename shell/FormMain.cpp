@@ -174,6 +174,9 @@ void TfrmMain::CreateLayout()
     client->addWidget(pnlErrors);
     WinSplit->SetTargetControl(pnlErrors);
     WinSplit->SetMinTargetSize(35);
+    // The tabs' least height may have changed since the last resize (a bar
+    // shown above the listing or below the editor).
+    WinSplit->OnBeginSplit = [this](QObject*) { pnlClientResize(); };
     WinSplit->hide();
     pnlErrors->hide();
 
@@ -288,9 +291,15 @@ void TfrmMain::resizeEvent(QResizeEvent* Event)
 
 void TfrmMain::pnlClientResize()
 {
-    // The error pane never pushes the tabs out; and the limit never goes
-    // below the pane's own minimum, however low the window.
-    WinSplit->SetMaxTargetSize(std::max(WinSplit->MinTargetSize(), pnlClient->height() - WinSplit->MinTargetSize()));
+    // The error pane takes no more than the tabs leave above their own
+    // least height: a larger pane would push them out, and the window would
+    // grow to keep them. The limit never goes below the pane's own minimum,
+    // however low the window.
+    const int tabs = PageCtrl->minimumSizeHint().height();
+    const int limit = std::max(WinSplit->MinTargetSize(), pnlClient->height() - WinSplit->sizeHint().height() - tabs);
+    WinSplit->SetMaxTargetSize(limit);
+    if (!pnlErrors->isHidden() && pnlErrors->height() > limit)
+        pnlErrors->setFixedHeight(limit);
 }
 
 void TfrmMain::RecentFilesFileClick(const QString& FileName)

@@ -268,13 +268,31 @@ private slots:
         QVERIFY(!(I->Idle(), M->actViewErrors->isChecked()));
     }
 
-    // The splitter never lets the pane push the tabs out, and its limit is
-    // never below the pane's own minimum.
-    void splitterLimitFollowsTheWindow()
+    // The splitter never lets the pane push the tabs out: dragged to the top
+    // again and again, it leaves the tabs their least height and the window
+    // its size. Its limit is never below the pane's own minimum.
+    void splitterDraggedToTheTopKeepsTheWindow()
     {
-        M->resize(600, 420);
+        M->resize(598, 400);
+        M->ShowErrorPane(true);
         QApplication::processEvents();
-        QCOMPARE(M->WinSplit->MaxTargetSize(), M->pnlClient->height() - 35);
+        const QSize window = M->size();
+        const int tabs = M->PageCtrl->minimumSizeHint().height();
+        QVERIFY(tabs > 35);
+        for (int drag = 0; drag < 3; ++drag) {
+            // A person's drag: the bar follows the mouse up past the window's top.
+            const QPoint start(50, 2);
+            QTest::mousePress(M->WinSplit, Qt::LeftButton, {}, start);
+            for (int y = 0; y >= -M->height(); y -= 7)
+                QTest::mouseMove(M->WinSplit, QPoint(50, y));
+            QTest::mouseRelease(M->WinSplit, Qt::LeftButton, {}, QPoint(50, -M->height()));
+            QApplication::processEvents();
+            QCOMPARE(M->size(), window);
+            QVERIFY2(M->PageCtrl->height() >= tabs, qPrintable(QString::number(M->PageCtrl->height())));
+            QCOMPARE(M->PageCtrl->height() + M->WinSplit->height() + M->pnlErrors->height(), M->pnlClient->height());
+        }
+        QVERIFY(M->pnlErrors->height() > M->WinSplit->MaxTargetSize() - 7);
+        M->ShowErrorPane(false);
         M->resize(600, 60);
         QApplication::processEvents();
         QVERIFY(M->WinSplit->MaxTargetSize() >= 35);
