@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -219,6 +220,37 @@ void TfrmDevices::showEvent(QShowEvent* Event)
 }
 
 void TfrmDevices::FormShow() { UpdateTabImages(); }
+
+QAction* TfrmDevices::OwnAction(const QKeyEvent& Key) const
+{
+    const QKeySequence pressed(Key.keyCombination());
+    for (QAction* action : {actLoad, actSave, actUndo, actCut, actCopy, actPaste, actSelectAll})
+        if (action->shortcut() == pressed)
+            return action;
+    return nullptr;
+}
+
+bool TfrmDevices::event(QEvent* Event)
+{
+    // Accepting the override sends the key to the focus as a key press, which
+    // a text control leaves to this window unless it has a use for it.
+    if (Event->type() == QEvent::ShortcutOverride && OwnAction(*static_cast<QKeyEvent*>(Event))) {
+        Event->accept();
+        return true;
+    }
+    return QWidget::event(Event);
+}
+
+void TfrmDevices::keyPressEvent(QKeyEvent* Event)
+{
+    if (QAction* action = OwnAction(*Event)) {
+        UpdateActions();
+        if (action->isEnabled())
+            action->trigger();
+        return;
+    }
+    QWidget::keyPressEvent(Event);
+}
 
 bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error)
 {

@@ -81,8 +81,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    // The main window's shortcuts also work in its tool windows, and some are
+    // this window's too (Ctrl+O, Ctrl+S): while this window is active, its
+    // own commands take their keys.
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+    // The action whose shortcut the key is; nullptr when none is.
+    QAction* OwnAction(const QKeyEvent& Key) const;
     QAction* MakeAction(const QString& Caption, const QString& Hint, const QKeySequence& Shortcut, int Image,
         void (TfrmDevices::*Execute)());
     void ShowPopup(QWidget* Source, const QPoint& At);
