@@ -125,12 +125,27 @@ void TDebugListing::BuildListing()
     }
     for (int j = previous + 1; j < lines; ++j)
         TextRow(j + 1, j);
+    SelectFirstAddress();
 
     FPendingRows.assign(static_cast<size_t>(FGrid->RowCount()), 0);
     FTextWidths.clear(); // measured afresh
     AutoSize();
     if (OnRefreshViews)
         OnRefreshViews();
+}
+
+void TDebugListing::SelectFirstAddress()
+{
+    // The first row with an address, not the empty cell of a comment above it;
+    // chosen without a select-cell event, so Toggle Breakpoint still waits
+    // for the person to choose a row.
+    int row = FGrid->FixedRows();
+    for (int r = row; r < FGrid->RowCount(); ++r)
+        if (AddressOfRow(r) != -1) {
+            row = r;
+            break;
+        }
+    FGrid->SetSelection(TGridRect{ColAddress, row, ColAddress, row});
 }
 
 void TDebugListing::RefreshListing()
@@ -248,6 +263,8 @@ void TDebugListing::ShowModifiedWord(int Address, int Row)
     placed->Word().Assign(FMachine.Memory().Peek(Address));
     FGrid->SetCells(ColAssembly, Row, ToQString(InstructionText(placed->Word())));
     FGrid->SetCells(ColGutter, Row, QStringLiteral("Mod"));
+    // Every data cell of the row turns italic, not only those whose text changed.
+    FGrid->InvalidateRow(Row);
     if (Row < static_cast<int>(FTextWidths.size()))
         MeasureRow(Row);
     AutoSize();

@@ -131,6 +131,8 @@ protected:
 
 private:
     void ScrollToCurrent();
+    // Makes the Address cell of the first row with an address the current cell.
+    void SelectFirstAddress();
     void TextRow(int Row, int Line);
     // The placed word whose row is Row; nullptr for text-only rows.
     TMIXInstruction* WordOfRow(int Row) const;

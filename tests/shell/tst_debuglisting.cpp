@@ -218,6 +218,52 @@ private slots:
         QCOMPARE(B->Grid.Cells(1, 4), QString());
     }
 
+    // A step that modifies a word repaints the whole row at once, so every
+    // data cell turns italic together, not only the Assembly cell.
+    void aModifiedRowRepaintsWhole()
+    {
+        QVERIFY(B->Assemble(Squares));
+        QVERIFY(QTest::qWaitForWindowExposed(&B->Grid));
+        B->Step(); // LDA
+        B->Step(); // JMP
+        QCoreApplication::processEvents();
+        struct TPaints : QObject {
+            QRegion Painted;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    Painted += static_cast<QPaintEvent*>(e)->region();
+                return false;
+            }
+        } paints;
+        B->Grid.viewport()->installEventFilter(&paints);
+        B->Step(); // STA TEMP: the row of TEMP turns "Mod"
+        QCOMPARE(B->Grid.Cells(1, 7), QString("Mod"));
+        QTRY_VERIFY(!paints.Painted.isEmpty());
+        for (int c = 2; c <= 6; ++c)
+            QVERIFY2(paints.Painted.contains(B->Grid.CellRect(c, 7)), qPrintable(QString("column %1").arg(c)));
+    }
+
+    // The first current cell of a listing is the Address cell of the first
+    // row that has one, never the empty one of a comment row above it.
+    void theFirstCurrentCellHasAnAddress()
+    {
+        QVERIFY(B->Assemble(Squares));
+        QCOMPARE(B->Grid.Row(), 3);
+        QCOMPARE(B->Grid.Col(), 2);
+        QCOMPARE(B->Grid.Cells(2, 3), QString("100"));
+        // Toggle Breakpoint still waits for a row to be chosen.
+        QCOMPARE(B->Listing.ClickRow(), 0);
+        // Assembled again after a walk down the listing, it starts there again.
+        B->Grid.SetRow(8);
+        QVERIFY(B->Assemble(Squares));
+        QCOMPARE(B->Grid.Row(), 3);
+        // Without an address anywhere, on the first row.
+        QVERIFY(!B->Assemble("* ONLY A REMARK"));
+        QCOMPARE(B->Grid.Row(), 1);
+        QCOMPARE(B->Grid.Col(), 2);
+    }
+
     // A change made outside a step (the memory window's editor) shows at once.
     void anEditOutsideAStepShowsAtOnce()
     {

@@ -333,7 +333,8 @@ private slots:
         // The caret's place is where the selection starts.
         QCOMPARE(I->Panel(0), QString("2 : 2 : 2"));
         QVERIFY(I->Assemble(Countdown + "\n"));
-        QCOMPARE(I->Panel(0), QString("1 : 2"));
+        // The listing starts on the first row with an address (START, line 3).
+        QCOMPARE(I->Panel(0), QString("3 : 2"));
         I->Step();
         I->Step();
         QCOMPARE(I->Panel(2).left(39), QString(" Instructions: 2    Cycles: 2    Time: "));
