@@ -1,5 +1,6 @@
 #include "shell/FormBreak.h"
 #include "art/Icons.h"
+#include "controls/DesktopCentre.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,6 +55,9 @@ TfrmBreak::TfrmBreak(QWidget* Owner)
 
 void TfrmBreak::showEvent(QShowEvent* Event)
 {
+    // In the middle of the desktop, wherever the main window stands.
+    if (!Event->spontaneous())
+        CentreOnDesktop(this);
     QDialog::showEvent(Event);
     if (!Event->spontaneous())
         FormShow();

@@ -1,9 +1,11 @@
 #include "shell/FormHalt.h"
 #include "art/Icons.h"
+#include "controls/DesktopCentre.h"
 #include "controls/ModalResult.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,6 +74,9 @@ void TfrmHalt::FormCreate() { IconImage->setPixmap(VortikIcons::AppIcon().pixmap
 
 void TfrmHalt::showEvent(QShowEvent* Event)
 {
+    // In the middle of the desktop, wherever the main window stands.
+    if (!Event->spontaneous())
+        CentreOnDesktop(this);
     QDialog::showEvent(Event);
     // Enter answers Break: the default button starts with the focus, so a
     // person who tabs to another button and presses Enter gets that one.

@@ -1,15 +1,14 @@
 #include "shell/FormOptions.h"
+#include "controls/DesktopCentre.h"
 #include "controls/ModalResult.h"
 #include "controls/NumEdit.h"
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -237,13 +236,7 @@ void TfrmOptions::SetPanelFont(const QFont& Font)
 void TfrmOptions::showEvent(QShowEvent* Event)
 {
     FormShow();
-    // Centred on the desktop, that is on the screen of the window that opened it.
-    const QWidget* owner = parentWidget();
-    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    CentreOnDesktop(this);
     QDialog::showEvent(Event);
     // The focus starts where the tab order does, not on OK: Space must not answer the dialog.
     btnFont->setFocus(Qt::ActiveWindowFocusReason);

@@ -1,9 +1,9 @@
 #include "shell/FormSplash.h"
+#include "controls/DesktopCentre.h"
 #include "app/Application.h"
 #include "art/Icons.h"
 #include "art/Pictures.h"
 #include "controls/ModalResult.h"
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -89,17 +89,6 @@ void TfrmSplash::PaintPictures()
     Image1->setPixmap(VortikIcons::ProductName(ratio));
 }
 
-void TfrmSplash::CentreOnDesktop()
-{
-    const QWidget* owner = parentWidget();
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect r(QPoint(0, 0), size());
-    r.moveCenter(screen->availableGeometry().center());
-    move(r.topLeft());
-}
-
 void TfrmSplash::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
@@ -116,7 +105,7 @@ void TfrmSplash::ShowAsSplash()
     btnOK->hide();
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::SplashScreen);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    CentreOnDesktop();
+    CentreOnDesktop(this);
     show();
     PaintPictures();
     repaint();
@@ -125,6 +114,6 @@ void TfrmSplash::ShowAsSplash()
 int TfrmSplash::ExecuteAbout()
 {
     btnOK->show();
-    CentreOnDesktop();
+    CentreOnDesktop(this);
     return exec();
 }

@@ -32,6 +32,5 @@ protected:
 private:
     // Paints the pictures for the screen's pixel density, so they stay crisp on a scaled screen.
     void PaintPictures();
-    void CentreOnDesktop();
     qreal FPicturesRatio = 0;
 };

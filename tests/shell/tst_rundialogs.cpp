@@ -11,7 +11,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
+#include <memory>
 
 Q_DECLARE_METATYPE(TMIXMachineState)
 
@@ -145,6 +147,33 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.FrameIndex(), 0);
         QVERIFY(dialog.Timer().isActive());
+    }
+
+    // Both dialogs come up in the middle of the desktop, not over the window
+    // that owns them, wherever that window stands.
+    void dialogsAreCentredOnTheDesktop_data()
+    {
+        QTest::addColumn<bool>("halt");
+        QTest::newRow("HLT") << true;
+        QTest::newRow("Break Execution") << false;
+    }
+    void dialogsAreCentredOnTheDesktop()
+    {
+        QFETCH(bool, halt);
+        QWidget owner;
+        const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+        owner.setGeometry(desktop.left() + 10, desktop.top() + 10, 200, 150);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        std::unique_ptr<QDialog> dialog;
+        if (halt)
+            dialog = std::make_unique<TfrmHalt>(&owner);
+        else
+            dialog = std::make_unique<TfrmBreak>(&owner);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QPoint off = dialog->frameGeometry().center() - desktop.center();
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1, %2 from the centre").arg(off.x()).arg(off.y())));
     }
 
     void unassembledCellQuestion_data()
