@@ -1,4 +1,9 @@
 #include "app/FormSave.h"
+#include "app/ScreenFit.h"
+#include <QEvent>
+#include <QLayout>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -67,9 +72,43 @@ void TFormSave::LoadPlacement()
     int state = store.ReadInteger(FRegSection, "WindowState", FDefaultWindowState);
     if (state < wsNormal || state > wsMaximized)
         state = FDefaultWindowState;
+    // The size the window will take: a layout's least one wins over a smaller stored size.
+    const QSize least = FForm->minimumSize().expandedTo(FForm->minimumSizeHint());
+    width = std::max(width, least.width());
+    height = std::max(height, least.height());
     FForm->setWindowState(Qt::WindowNoState);
-    FForm->setGeometry(left, top, width, height);
+    // A hand-edited or stale place (a screen unplugged) still puts the window where a person can reach it.
+    const QRect fitted = FitOnScreens(left, top, width, height, AvailableScreens());
+    // Moved onto a screen, it comes wholly onto it once its frame is known.
+    FMoved = fitted.x() != left || fitted.y() != top || fitted.width() != width || fitted.height() != height;
+    FForm->setGeometry(fitted);
+    FForm->installEventFilter(this);
     FForm->setWindowState(QtState(static_cast<TWindowState>(state)));
+}
+
+bool TFormSave::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FForm && event->type() == QEvent::Show) {
+        FForm->removeEventFilter(this);
+        // Once the showing is done: a window's own first showing may still change its size.
+        QTimer::singleShot(0, this, [this] { FitFrame(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TFormSave::FitFrame()
+{
+    if (!FForm || (FForm->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    // The size its layout gives it now, not at the next pass of the event loop.
+    if (QLayout* layout = FForm->layout())
+        layout->activate();
+    const QRect frame = FForm->frameGeometry();
+    const QRect client = FForm->geometry();
+    const QRect fitted = FitOnScreens(frame.x(), frame.y(), frame.width(), frame.height(), AvailableScreens(), FMoved);
+    if (fitted != frame)
+        FForm->setGeometry(fitted.marginsRemoved(QMargins(client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom())));
 }
 
 void TFormSave::SavePlacement()

@@ -60,7 +60,14 @@ public:
     // maximized window stores the size it returns to.
     void SavePlacement();
 
+protected:
+    // On the form's first showing after a load, its frame (known only then)
+    // is brought onto the screen as well.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Brings the window's frame onto the screen it is on.
+    void FitFrame();
     bool Enabled() const { return !FRegKey.trimmed().isEmpty(); }
 
     QPointer<QWidget> FForm;
@@ -75,4 +82,5 @@ private:
     int FDefaultHeight = 440;
     TWindowState FDefaultWindowState = wsNormal;
     QMetaObject::Connection FWatch;
+    bool FMoved = false; // the last load had to bring the window onto a screen
 };

@@ -2,6 +2,7 @@
 // and the About box.
 #include "app/FormSave.h"
 #include "app/RecentFiles.h"
+#include "app/ScreenFit.h"
 #include "app/Settings.h"
 #include "controls/MEditor.h"
 #include "controls/ModalResult.h"
@@ -55,11 +56,13 @@ Qt::ToolBarArea BarArea(const QString& Name)
     return Qt::NoToolBarArea;
 }
 
-bool OnSomeScreen(const QRect& Rect)
+// The screens' whole areas, the panels of the desktop included.
+QList<QRect> ScreenAreas()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    return std::any_of(
-        screens.begin(), screens.end(), [&Rect](const QScreen* s) { return s->geometry().intersects(Rect); });
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->geometry());
+    return areas;
 }
 
 } // namespace
@@ -168,26 +171,31 @@ void TfrmMain::LoadToolbar(QToolBar* Toolbar, TSettingsStore& Store)
 {
     const QString section = Toolbar->objectName();
     const QRect present = Toolbar->isFloating() ? Toolbar->geometry() : DockedBounds(Toolbar);
-    QRect bounds(Store.ReadInteger(section, QStringLiteral("Left"), present.left()),
-        Store.ReadInteger(section, QStringLiteral("Top"), present.top()),
-        Store.ReadInteger(section, QStringLiteral("Width"), present.width()),
-        Store.ReadInteger(section, QStringLiteral("Height"), present.height()));
-    if (bounds.width() <= 0 || bounds.height() <= 0)
-        bounds.setSize(Toolbar->sizeHint());
+    // Read as plain numbers: a rectangle of hand-edited ones could overflow.
+    const qint64 left = Store.ReadInteger(section, QStringLiteral("Left"), present.left());
+    const qint64 top = Store.ReadInteger(section, QStringLiteral("Top"), present.top());
+    qint64 width = Store.ReadInteger(section, QStringLiteral("Width"), present.width());
+    qint64 height = Store.ReadInteger(section, QStringLiteral("Height"), present.height());
+    if (width <= 0 || height <= 0) {
+        width = Toolbar->sizeHint().width();
+        height = Toolbar->sizeHint().height();
+    }
     const bool visible = Store.ReadBool(section, QStringLiteral("Visible"), !Toolbar->isHidden());
     if (Store.ReadBool(section, QStringLiteral("Floating"), false)) {
         // A monitor that was unplugged would leave the toolbar out of reach: it docks in the top bar.
-        if (OnSomeScreen(bounds))
-            FloatToolbar(Toolbar, bounds);
+        if (OnAnyScreen(left, top, width, height, ScreenAreas()))
+            FloatToolbar(Toolbar, FitOnScreens(left, top, width, height, AvailableScreens()));
         else
             DockToolbar(Toolbar, Qt::TopToolBarArea, QPoint(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     } else {
         const QString dock = Store.ReadString(
             section, QStringLiteral("DockCtrl"), Toolbar->isFloating() ? QString() : BarName(toolBarArea(Toolbar)));
         const Qt::ToolBarArea area = BarArea(dock);
-        // A bar of another name leaves the toolbar where it is.
+        // A bar of another name leaves the toolbar where it is. Only the order of the places counts,
+        // kept within a range whose differences still fit an int.
+        const auto place = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, 0, QWIDGETSIZE_MAX)); };
         if (area != Qt::NoToolBarArea)
-            DockToolbar(Toolbar, area, bounds.topLeft());
+            DockToolbar(Toolbar, area, QPoint(place(left), place(top)));
     }
     Toolbar->setVisible(visible);
 }

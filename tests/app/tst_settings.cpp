@@ -22,11 +22,19 @@ QString AsQtReads(QSettings& Settings, const QString& Key)
     return QStringLiteral("<none>");
 }
 
-// Every key QSettings finds in the file, read by QSettings and by the store
-// the same way. Keys the store cannot be asked for (empty names) are left out.
-void ReadsAsQtReads(const TTempSettings& Temp)
+// A file as the store finds it, every key that QSettings finds there read by
+// both the same way. Keys the store cannot be asked for (empty names) are
+// left out. QSettings reads its own copy: it takes a file rewritten within
+// the same millisecond at the same size for the file it has read.
+void ReadsAsQtReads(const TTempSettings& Temp, const QByteArray& Content)
 {
-    QSettings qt(Temp.IniPath(), QSettings::IniFormat);
+    static int copies = 0;
+    Temp.WriteRaw(Content);
+    const QString copy = QFileInfo(Temp.IniPath()).dir().filePath(QStringLiteral("qt%1.ini").arg(++copies));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(Content) == Content.size());
+    file.close();
+    QSettings qt(copy, QSettings::IniFormat);
     const TSettingsStore store(TTempSettings::Key);
     for (const QString& key : qt.allKeys()) {
         if (key.isEmpty() || key.endsWith(QLatin1Char('/')))
@@ -36,6 +44,7 @@ void ReadsAsQtReads(const TTempSettings& Temp)
         const QString name = key.mid(slash + 1);
         QCOMPARE(store.ReadString(section, name, QStringLiteral("<none>")), AsQtReads(qt, key));
     }
+    QFile::remove(copy);
 }
 
 } // namespace
@@ -158,8 +167,7 @@ private slots:
     void readsEveryFileAsBefore()
     {
         QFETCH(QByteArray, content);
-        FTemp->WriteRaw(content);
-        ReadsAsQtReads(*FTemp);
+        ReadsAsQtReads(*FTemp, content);
     }
 
     // The same, for files of random bytes from the characters that matter.
@@ -171,8 +179,7 @@ private slots:
             QByteArray content;
             for (int i = random.bounded(1, 60); i > 0; --i)
                 content += alphabet[random.bounded(int(sizeof alphabet - 1))];
-            FTemp->WriteRaw(content);
-            ReadsAsQtReads(*FTemp);
+            ReadsAsQtReads(*FTemp, content);
             if (QTest::currentTestFailed())
                 qInfo() << "file:" << content;
         }

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -410,6 +411,72 @@ private slots:
         QCOMPARE(Stored("toolView", "Floating"), QStringLiteral("0"));
         QCOMPARE(Stored("toolView", "DockCtrl"), Top);
         QCOMPARE(Stored("toolFile", "DockCtrl"), Bottom);
+    }
+
+    // Hand-edited or stale places bring every window and a floating toolbar onto the screen, no larger
+    // than it; what is written back at the close is where they stood.
+    void hostilePlacesComeOnScreen_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("widest") << "20"
+                                << "20"
+                                << "2147483647"
+                                << "2147483647";
+        QTest::newRow("far off") << "-100000"
+                                 << "-100000"
+                                 << "200"
+                                 << "150";
+        QTest::newRow("far beyond") << "100000"
+                                    << "100000"
+                                    << "200"
+                                    << "150";
+        QTest::newRow("largest") << "2147483647"
+                                 << "2147483647"
+                                 << "2147483647"
+                                 << "2147483647";
+        QTest::newRow("smallest") << "-2147483648"
+                                  << "-2147483648"
+                                  << "2147483647"
+                                  << "2147483647";
+        QTest::newRow("on the edge") << "790"
+                                     << "590"
+                                     << "200"
+                                     << "150";
+    }
+    void hostilePlacesComeOnScreen()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        const QStringList sections = {"MainForm", "CPUForm", "MemoryForm", "DevicesForm", "toolEdit"};
+        for (const QString& section : sections) {
+            Store(section, "Left", left);
+            Store(section, "Top", top);
+            Store(section, "Width", width);
+            Store(section, "Height", height);
+        }
+        Store("toolEdit", "Floating", "1");
+        Store("View", "CPU", "1");
+        Store("View", "Memory", "1");
+        Store("View", "Devices", "1");
+        TIdeRun run;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QList<QWidget*> windows = {run.Main.get(), run.CPU, run.Memory, run.Devices, run.Main->toolEdit};
+        for (QWidget* w : windows) {
+            if (w == run.Main->toolEdit && !w->isWindow())
+                continue; // off every screen: docked in the top bar
+            QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(w->objectName()));
+        }
+        run.Close();
+        for (int i = 0; i < 4; ++i) {
+            const QRect written(Stored(sections[i], "Left").toInt(), Stored(sections[i], "Top").toInt(),
+                Stored(sections[i], "Width").toInt(), Stored(sections[i], "Height").toInt());
+            QVERIFY2(screen.contains(written), qPrintable(sections[i]));
+        }
     }
 
     void secondRowStaysASecondRow()
