@@ -125,6 +125,10 @@ TVerdict TFileRun::Run()
         }
     } catch (const TFileError& e) {
         FileFailure(e.Reason);
+    } catch (const std::exception& e) {
+        // Not the program's fault nor the machine's (memory ran out): this
+        // source could not be checked, the others still are.
+        FileFailure(FPlan.Source + ": " + e.what());
     }
     FVerdict.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return FVerdict;
