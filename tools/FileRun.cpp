@@ -6,12 +6,13 @@
 
 #include "assembler/MIXAssembler.h"
 #include "devices/MIXDevice.h"
-#include "machine/MIXMachine.h"
 #include "model/Globals.h"
 #include "model/MIXLimits.h"
+#include "model/MIXLineScanner.h"
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
 #include "report/MIXProfile.h"
+#include "session/MIXSession.h"
 #include "tools/LineSink.h"
 #include "tools/OutputChannel.h"
 #include "tools/RunMessages.h"
@@ -40,10 +41,6 @@ TPileInputs TPileInputs::Read(const TRunOptions& options)
 
 namespace {
 
-// Steps per RunSteps call: small enough to honour the instruction limit
-// exactly, large enough that the loop costs nothing.
-constexpr std::int64_t StepChunk = 1 << 20;
-
 std::string Counted(std::int64_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -53,8 +50,7 @@ class TFileRun {
 public:
     TFileRun(const TRunOptions& options, const TPileInputs& inputs, const TFilePlan& plan, TOutChannel& out,
         TOutChannel& err)
-        : FOptions(options), FInputs(inputs), FPlan(plan), FOut(out),
-          FMessages(options.MessageFormat, plan.Source, err), FAssembler(FSource)
+        : FOptions(options), FInputs(inputs), FPlan(plan), FOut(out), FMessages(options.MessageFormat, plan.Source, err)
     { }
 
     TVerdict Run();
@@ -62,9 +58,9 @@ public:
 private:
     bool Assemble();
     void Execute();
-    // Steps until the program stops; sets the verdict when it did not halt.
-    void Steps(TMIXMachine& machine, TRunnerDialogs& dialogs);
-    TRunPlace PlaceOf(const TMIXMachine& machine, int address);
+    // Runs until the program stops; sets the verdict when it did not halt.
+    void RunMachine(const TRunnerDialogs& dialogs);
+    TRunPlace PlaceOf(int address);
     void NotePastTheEnd(const TMIXMachine& machine);
     void Compare(TMIXMachine& machine, const std::vector<std::optional<TOutputDifference>>& devices);
     // Writes text to path, "-" being standard output; a failure is a file error.
@@ -81,8 +77,9 @@ private:
     const TFilePlan& FPlan;
     TOutChannel& FOut;
     TRunMessages FMessages;
-    TMIXStringList FSource;
-    TMIXAssembler FAssembler;
+    // The output media, which the session's devices write to.
+    TLineSink FPrinter, FPunch;
+    TMIXSession FSession;
     TVerdict FVerdict;
 };
 
@@ -108,15 +105,12 @@ TVerdict TFileRun::Run()
 {
     const auto start = std::chrono::steady_clock::now();
     try {
-        FSource.Assign(ReadTextLines(FPlan.Source, SourceText));
+        FSession.OwnSource().Assign(ReadTextLines(FPlan.Source, SourceText));
         if (Assemble()) {
             if (FOptions.Check) {
-                if (!FPlan.Profile.empty()) {
-                    // Nothing ran: the listing with every count 0.
-                    TMIXMachine machine;
-                    machine.Load(FAssembler.Program());
-                    SaveProfile(machine);
-                }
+                // Nothing ran: the listing with every count 0.
+                if (!FPlan.Profile.empty())
+                    SaveProfile(FSession.Machine());
                 if (FVerdict.Kind == vkOk)
                     FVerdict.Text = "ok (assembled)";
             } else {
@@ -125,6 +119,10 @@ TVerdict TFileRun::Run()
         }
     } catch (const TFileError& e) {
         FileFailure(e.Reason);
+    } catch (const std::exception& e) {
+        // Not the program's fault nor the machine's (memory ran out): this
+        // source could not be checked, the others still are.
+        FileFailure(FPlan.Source + ": " + e.what());
     }
     FVerdict.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return FVerdict;
@@ -132,14 +130,13 @@ TVerdict TFileRun::Run()
 
 bool TFileRun::Assemble()
 {
-    const bool assembled = FAssembler.Assemble();
+    const bool assembled = FSession.Assemble();
     int errors = 0;
-    TAsmMessage first;
-    for (const std::string& message : FAssembler.Messages()) {
-        FMessages.Assembler(message);
-        const TAsmMessage parsed = AsmMessageOf(message);
-        if (parsed.IsError && errors++ == 0)
-            first = parsed;
+    TMIXDiagnostic first;
+    for (const TMIXDiagnostic& diagnostic : FSession.Diagnostics()) {
+        FMessages.Assembler(diagnostic);
+        if (diagnostic.Kind == dkError && errors++ == 0)
+            first = diagnostic;
     }
     if (!assembled)
         Fail(vkAssemblyFailed, "assembly failed (" + Counted(errors, "error", "errors") + ")", first.Text, first.Line);
@@ -149,13 +146,14 @@ bool TFileRun::Assemble()
 void TFileRun::Execute()
 {
     TRunnerDialogs dialogs(FOptions.Halt, FOptions.RunUnassembled);
-    TMIXMachine machine;
-    machine.SetDialogs(&dialogs);
+    FSession.SetDialogs(&dialogs);
+    TMIXMachine& machine = FSession.Machine();
     machine.SetHaltCycles(FOptions.HaltCycles);
 
-    TMIXStringList cards(FInputs.Cards), typewriter(FInputs.Typewriter), tape(FInputs.Tape);
+    FSession.OwnMedium(16).Assign(FInputs.Cards);
+    FSession.OwnMedium(19).Assign(FInputs.Typewriter);
+    FSession.OwnMedium(20).Assign(FInputs.Tape);
     // The output goes to its files as the program writes it.
-    TLineSink printer, punch;
     std::optional<TExpectedLines> expectPrinter, expectPunch;
     const auto attach = [this](TLineSink& sink, const std::string& path, const std::string& expectedPath,
                             const std::vector<std::string>& expected, std::optional<TExpectedLines>& comparison,
@@ -167,21 +165,18 @@ void TFileRun::Execute()
         if (!expectedPath.empty())
             sink.SetExpected(&comparison.emplace(name, expected));
     };
-    attach(printer, FPlan.Printer, FOptions.ExpectPrinter, FInputs.ExpectPrinter, expectPrinter, "printer");
-    attach(punch, FPlan.Punch, FOptions.ExpectPunch, FInputs.ExpectPunch, expectPunch, "punch");
-    machine.Device(16).SetData(&cards);
-    machine.Device(17).SetData(&punch);
-    machine.Device(18).SetData(&printer);
-    machine.Device(19).SetData(&typewriter);
-    machine.Device(20).SetData(&tape);
-    machine.Load(FAssembler.Program());
+    attach(FPrinter, FPlan.Printer, FOptions.ExpectPrinter, FInputs.ExpectPrinter, expectPrinter, "printer");
+    attach(FPunch, FPlan.Punch, FOptions.ExpectPunch, FInputs.ExpectPunch, expectPunch, "punch");
+    FSession.SetMedium(17, &FPunch);
+    FSession.SetMedium(18, &FPrinter);
 
-    Steps(machine, dialogs);
+    RunMachine(dialogs);
+    FSession.SetDialogs(nullptr);
     FVerdict.Ran = true;
     FVerdict.Instructions = machine.Instructions();
     FVerdict.Cycles = machine.Cycles();
 
-    for (TLineSink* sink : {&printer, &punch})
+    for (TLineSink* sink : {&FPrinter, &FPunch})
         if (const std::string failure = sink->Close(); !failure.empty())
             FileFailure(failure);
     if (!FPlan.State.empty())
@@ -200,43 +195,33 @@ void TFileRun::Execute()
         PrintStats(machine);
 }
 
-void TFileRun::Steps(TMIXMachine& machine, TRunnerDialogs& dialogs)
+void TFileRun::RunMachine(const TRunnerDialogs& dialogs)
 {
-    const std::int64_t limit = FOptions.MaxInstructions;
+    TMIXRunResult result;
     try {
-        for (;;) {
-            std::int64_t count = StepChunk;
-            if (limit >= 0) {
-                const std::int64_t left = limit - machine.Instructions();
-                if (left <= 0) {
-                    const TRunPlace place = PlaceOf(machine, machine.CPU().LC().Value());
-                    FMessages.InstructionLimit(limit, place);
-                    Fail(vkInstructionLimit, "instruction limit reached",
-                        "instruction limit of " + std::to_string(limit) + " reached", place.Line);
-                    return;
-                }
-                count = std::min(count, left);
-            }
-            if (!machine.RunSteps(count))
-                break;
-        }
+        result = FSession.Run({FOptions.MaxInstructions, {}, {}});
     } catch (const TOutputStopped& stop) {
         if (stop.Reason.empty()) // standard output said so itself
             Fail(vkFileError, "file error", "cannot write standard output");
         else
             FileFailure(stop.Reason);
         return;
-    } catch (const std::exception& e) {
-        const TRunPlace place = PlaceOf(machine, machine.CPU().LC().Value());
-        FMessages.RunTimeError(e.what(), place);
-        const std::string at =
-            place.Line > 0 ? "line " + std::to_string(place.Line) : "address " + std::to_string(place.Address);
-        Fail(vkRuntimeError, "run-time error at " + at, OneLine(e.what()), place.Line);
-        return;
     }
-    if (dialogs.StoppedAtHalt())
+    const int at = FSession.Machine().CPU().LC().Value();
+    if (result.Stop == rsError) {
+        const TRunPlace place = PlaceOf(at);
+        FMessages.RunTimeError(result.Error, place);
+        const std::string where =
+            place.Line > 0 ? "line " + std::to_string(place.Line) : "address " + std::to_string(place.Address);
+        Fail(vkRuntimeError, "run-time error at " + where, OneLine(result.Error), place.Line);
+    } else if (result.Stop == rsLimit) {
+        const TRunPlace place = PlaceOf(at);
+        FMessages.InstructionLimit(FOptions.MaxInstructions, place);
+        Fail(vkInstructionLimit, "instruction limit reached",
+            "instruction limit of " + std::to_string(FOptions.MaxInstructions) + " reached", place.Line);
+    } else if (dialogs.StoppedAtHalt()) {
         return;
-    if (dialogs.LastEvent == TRunnerDialogs::evConfirm) {
+    } else if (dialogs.LastEvent == TRunnerDialogs::evConfirm) {
         FMessages.Unassembled(dialogs.LastAddress);
         Fail(vkStopped, "stopped at an unassembled cell",
             "the cell at address " + std::to_string(dialogs.LastAddress) + " was not assembled");
@@ -248,29 +233,26 @@ void TFileRun::Steps(TMIXMachine& machine, TRunnerDialogs& dialogs)
     }
 }
 
-TRunPlace TFileRun::PlaceOf(const TMIXMachine& machine, int address)
+TRunPlace TFileRun::PlaceOf(int address)
 {
     TRunPlace place;
     place.Address = address;
     if (address < 0 || address >= MIXMemorySize)
         return place;
-    const int index = machine.Memory().Cell(address).SourceLine();
-    const TMIXStringList& lines = FAssembler.Program().Lines();
+    const int index = FSession.Machine().Memory().Cell(address).SourceLine();
+    const TMIXStringList& lines = FSession.Assembler().Program().Lines();
     if (index < 0 || index >= lines.Count())
         return place;
     // A line made for an undefined symbol reports past the end of the file:
     // it has no line to name.
-    if (const int line = FAssembler.SourceLineNumber(index); line <= FSource.Count())
+    if (const int line = FSession.Assembler().SourceLineNumber(index); line <= FSession.OwnSource().Count())
         place.Line = line;
-    try {
-        FAssembler.ParseLine(lines.Line(index));
-        // The instruction without its label, as it would read in a listing of code.
-        place.Instruction = FAssembler.OperationField();
-        if (!FAssembler.AddressField().empty())
-            place.Instruction += " " + FAssembler.AddressField();
-    } catch (const std::exception&) {
-        place.Instruction = ListingText(lines.Line(index));
-    }
+    // The instruction without its label, as it would read in a listing of code.
+    const std::string prepared = ExpandMIXLine(lines.Line(index), MIXTabWidth);
+    const TMIXLineFields fields = SplitMIXFields(prepared);
+    place.Instruction = prepared.substr(fields.Operation.Start, fields.Operation.Length());
+    if (!fields.Address.Empty())
+        place.Instruction += " " + prepared.substr(fields.Address.Start, fields.Address.Length());
     return place;
 }
 
@@ -331,7 +313,7 @@ void TFileRun::Save(const std::string& path, const std::string& text)
 void TFileRun::SaveProfile(const TMIXMachine& machine)
 {
     const TMIXProfile profile =
-        TMIXProfile::Build(FAssembler.Program(), machine.Memory(), machine.Instructions(), machine.Cycles());
+        TMIXProfile::Build(FSession.Assembler().Program(), machine.Memory(), machine.Instructions(), machine.Cycles());
     Save(FPlan.Profile, profile.Write(FOptions.ProfileFormat));
 }
 

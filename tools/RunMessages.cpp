@@ -3,30 +3,7 @@
 #include "tools/ExpectedOutput.h"
 #include "tools/OutputChannel.h"
 
-#include <charconv>
 #include <cstdio>
-
-TAsmMessage AsmMessageOf(const std::string& message)
-{
-    // "Error - (12): text", "Warning - (12):text", "Global" for no line.
-    TAsmMessage parsed;
-    parsed.IsError = message.rfind("Error - (", 0) == 0;
-    const bool warning = message.rfind("Warning - (", 0) == 0;
-    const size_t close = message.find("):");
-    if ((!parsed.IsError && !warning) || close == std::string::npos) {
-        parsed.IsError = true;
-        parsed.Text = message;
-        return parsed;
-    }
-    const size_t open = message.find('(');
-    const std::string label = message.substr(open + 1, close - open - 1);
-    std::from_chars(label.data(), label.data() + label.size(), parsed.Line);
-    size_t text = close + 2;
-    if (parsed.IsError && text < message.size() && message[text] == ' ')
-        ++text;
-    parsed.Text = message.substr(text);
-    return parsed;
-}
 
 std::string QuotedText(const std::string& text)
 {
@@ -81,14 +58,13 @@ std::string TRunMessages::Prefix(int line, const char* kind) const
     return FFile + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + kind + ": ";
 }
 
-void TRunMessages::Assembler(const std::string& message)
+void TRunMessages::Assembler(const TMIXDiagnostic& diagnostic)
 {
-    if (FFormat == mfIDE) {
-        FErr.WriteLine(PlainLineEnds(message));
-        return;
-    }
-    const TAsmMessage parsed = AsmMessageOf(message);
-    FErr.WriteLine(Prefix(parsed.Line, parsed.IsError ? "error" : "warning") + OneLine(parsed.Text));
+    if (FFormat == mfIDE)
+        FErr.WriteLine(PlainLineEnds(DiagnosticText(diagnostic)));
+    else
+        FErr.WriteLine(
+            Prefix(diagnostic.Line, diagnostic.Kind == dkError ? "error" : "warning") + OneLine(diagnostic.Text));
 }
 
 void TRunMessages::RunTimeError(const std::string& what, const TRunPlace& place)

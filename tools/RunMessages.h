@@ -1,4 +1,5 @@
 #pragma once
+#include "assembler/MIXDiagnostic.h"
 #include "tools/RunOptions.h"
 #include <string>
 
@@ -13,15 +14,6 @@ struct TRunPlace {
     std::string Instruction; // empty: the cell holds no assembled word
 };
 
-// One assembler message as data: line 0 for a message of no line.
-struct TAsmMessage {
-    int Line = 0;
-    bool IsError = false;
-    std::string Text; // without the "Error - (N): " prefix
-};
-// The message the assembler wrote as the IDE shows it, taken apart.
-TAsmMessage AsmMessageOf(const std::string& message);
-
 // The messages about one source, on its standard error channel, in the
 // chosen form: "prog.mix:12: error: TEXT" (gnu) or as the IDE and earlier
 // versions wrote them (ide). The gnu form keeps each message on one line.
@@ -31,8 +23,8 @@ public:
         : FFormat(format), FFile(std::move(file)), FErr(err)
     { }
 
-    // An assembler message as the IDE shows it ("Error - (12): ...").
-    void Assembler(const std::string& message);
+    // A message of the assembly.
+    void Assembler(const TMIXDiagnostic& diagnostic);
     // An error escaped the instruction at place.
     void RunTimeError(const std::string& what, const TRunPlace& place);
     // The run reached the instruction limit before the instruction at place.

@@ -1,16 +1,15 @@
 #include "tools/TextFiles.h"
 #include "files/FileError.h"
 #include "files/FileKind.h"
+#include "files/FileReader.h"
 #include "files/FileWriter.h"
 #include "model/MIXText.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,22 +17,6 @@ struct TFileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using TFile = std::unique_ptr<std::FILE, TFileCloser>;
-
-class TDescriptor {
-public:
-    explicit TDescriptor(int fd) : FFd(fd) { }
-    ~TDescriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    int Get() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 [[noreturn]] void FileError(const char* what, const std::string& path, const std::string& reason)
 {
@@ -54,51 +37,32 @@ std::string Grouped(std::int64_t n)
     return digits;
 }
 
-// size < 0: more than the bound was read from a file that told no size.
-[[noreturn]] void TooLarge(const std::string& path, const TTextKind& kind, std::int64_t size)
-{
-    const std::string measure =
-        size < 0 ? std::string("more than ") + kind.MaxText : Grouped(size) + " bytes; at most " + kind.MaxText;
-    throw TFileError{path + " is too large for " + kind.Name + " (" + measure + ")"};
-}
-
 } // namespace
 
 std::vector<std::string> ReadTextLines(const std::string& path, const TTextKind& kind)
 {
-    // Non-blocking, so a FIFO with no writer cannot hold the open; what it
-    // is decides the rest.
-    TDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat info { };
-    if (file.Get() < 0) {
-        const int error = errno;
+    std::string bytes;
+    try {
+        bytes = TFileReader::ReadFile(path, static_cast<std::uint64_t>(kind.MaxBytes));
+    } catch (const EFileTooLarge& e) {
+        // Exact when the file says how large it is; a file that tells no size
+        // was read only as far as the bound.
+        struct stat info { };
+        const bool exact = ::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == e.Size();
+        throw TFileError{path + " is too large for " + kind.Name + " (" +
+            (exact ? Grouped(static_cast<std::int64_t>(e.Size())) + " bytes; at most " : "more than ") + kind.MaxText +
+            ")"};
+    } catch (const EFileError& e) {
         // A socket does not open at all; say what it is rather than "No such device".
-        if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+        struct stat info { };
+        if (::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
             FileError("read", path, NotAFileReason(info.st_mode));
-        FileError("read", path, error);
+        FileError("read", path, e.what());
     }
-    if (::fstat(file.Get(), &info) != 0)
-        FileError("read", path, errno);
-    if (!S_ISREG(info.st_mode))
-        FileError("read", path, NotAFileReason(info.st_mode));
-    if (info.st_size > kind.MaxBytes)
-        TooLarge(path, kind, info.st_size);
-
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            FileError("read", path, errno);
-        if (n == 0)
-            break;
-        if (static_cast<std::int64_t>(text.size()) + n > kind.MaxBytes)
-            TooLarge(path, kind, -1);
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    return SplitTextLines(text);
+    if (kind.RefusesNul)
+        if (const size_t at = bytes.find('\0'); at != std::string::npos)
+            FileError("read", path, "It is not a text file: byte " + std::to_string(at + 1) + " is a NUL character.");
+    return SplitTextLines(bytes);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)

@@ -295,3 +295,18 @@ TEST_F(RunnerFiles, InputReadPastTheEndIsNoted)
         "typewriter: read 1 blank line past the end of its input\n"
         "paper tape: read 1 blank line past the end of the tape\n");
 }
+
+// The rule of the devices window: a NUL byte says a device file is no text,
+// before anything runs. A source is read as it is; its line names the NUL.
+TEST_F(RunnerFiles, DeviceFileWithANulByteIsRefused)
+{
+    const std::string cards = Write("cards.txt", std::string("AB\0C\n", 5));
+    const TRunResult result = Run({"--cards", cards, "--state", "{dir}/state.txt", Write("p.mix", HaltProgram)});
+    EXPECT_EQ(result.ExitCode, 64);
+    EXPECT_EQ(
+        result.Err, "vortik-run: cannot read '" + cards + "': It is not a text file: byte 3 is a NUL character.\n");
+    EXPECT_FALSE(std::filesystem::exists(Dir / "state.txt"));
+
+    const std::string source = Write("nul.mix", std::string(" HLT\n \0\n END 0\n", 15));
+    EXPECT_EQ(Run({source}).Err, source + ":2: error: NUL is not in the MIX character set\n");
+}
