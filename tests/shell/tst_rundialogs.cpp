@@ -6,8 +6,7 @@
 #include "shell/FormBreak.h"
 #include "shell/FormHalt.h"
 #include "shell/MachineDialogs.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_modal.h"
+#include "tests/support/widgets/ModalAnswerer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -165,7 +164,7 @@ private slots:
         machine.SetDialogs(&dialogs);
         TMIXProgram empty;
         machine.Load(empty);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
         if (answer != QMessageBox::NoButton)
             boxes.Queue(QMessageBox::StandardButton(answer));
         machine.Step();
@@ -189,7 +188,7 @@ private slots:
         TMIXAssembler assembler(source);
         QVERIFY(assembler.Assemble());
         machine.Load(assembler.Program());
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
         QVERIFY(!machine.Step());
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Title, QString("Error"));
