@@ -46,7 +46,7 @@ QString Shown(const QString& FileName) { return QDir::toNativeSeparators(FileNam
 
 } // namespace
 
-TfrmDevices::TfrmDevices(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TfrmDevices::TfrmDevices(QWidget* Parent) : TToolWindow(Parent)
 {
     setObjectName("frmDevices");
     setWindowTitle("Devices");
@@ -133,15 +133,8 @@ TfrmDevices::TfrmDevices(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::Windo
     FSaveDlg->SetFilter(FileFilter);
     FSaveDlg->SetDefaultExt("txt");
 
-    FFormSave = new TFormSave(this);
-    FFormSave->SetAutoSave(false);
-    FFormSave->SetRegKey("\\Software\\Corvane\\Vortik");
-    FFormSave->SetRegSection("DevicesForm");
-    FFormSave->SetDefaultLeft(60);
-    FFormSave->SetDefaultTop(60);
-    FFormSave->SetDefaultWidth(451);
-    FFormSave->SetDefaultHeight(211);
-    FFormSave->Loaded();
+    SetUpPlacement(QStringLiteral("DevicesForm"), QSize(451, 211), QPoint(60, 60));
+    FormSave()->Loaded();
     UpdateActions();
 }
 
@@ -209,13 +202,6 @@ void TfrmDevices::UpdateTabImages()
             PageCtrl->setTabIcon(i, VortikIcons::DeviceGlyph(image));
         }
     }
-}
-
-void TfrmDevices::showEvent(QShowEvent* Event)
-{
-    QWidget::showEvent(Event);
-    if (!Event->spontaneous())
-        FormShow();
 }
 
 void TfrmDevices::FormShow() { UpdateTabImages(); }
@@ -338,7 +324,3 @@ void TfrmDevices::ShowPopup(QWidget*, const QPoint& At)
     UpdateActions();
     FPopupMenu->popup(At);
 }
-
-bool TfrmDevices::StayOnTop() const { return windowFlags() & Qt::WindowStaysOnTopHint; }
-
-void TfrmDevices::SetStayOnTop(bool On) { SwitchStaysOnTop(this, On); }

@@ -303,20 +303,6 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(person.Count(), 0);
     }
-
-    void stayOnTopSwitchesWithoutLosingThePlace()
-    {
-        window->move(300, 200);
-        const QRect place = window->geometry();
-        window->SetStayOnTop(false);
-        QVERIFY(!window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-        window->SetStayOnTop(true);
-        QVERIFY(window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-    }
 };
 
 VORTIK_TEST_MAIN(TestFormCPU)

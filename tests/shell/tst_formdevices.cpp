@@ -356,15 +356,6 @@ private slots:
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(ReadAll(Path("printer.txt")).size(), lines * 122);
     }
-
-    void stayOnTopSwitchesWithoutLosingThePlace()
-    {
-        const QRect place = window->geometry();
-        window->SetStayOnTop(false);
-        QVERIFY(!window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-    }
 };
 
 VORTIK_TEST_MAIN(TestFormDevices)

@@ -392,15 +392,6 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(person.Count(), 0);
     }
-
-    void stayOnTopSwitchesWithoutLosingThePlace()
-    {
-        const QRect place = window->geometry();
-        window->SetStayOnTop(false);
-        QVERIFY(!window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-    }
 };
 
 VORTIK_TEST_MAIN(TestFormMemory)
