@@ -13,6 +13,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(TMIXMachineState)
+Q_DECLARE_METATYPE(TMIXHaltAnswer)
 
 class TestRunDialogs : public QObject {
     Q_OBJECT
@@ -55,17 +56,17 @@ private slots:
     void haltDialogAnswers_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<TMIXMachineState>("state");
-        QTest::newRow("Stop ends the program") << "Stop" << msEnded;
-        QTest::newRow("Break pauses") << "Break" << msStopped;
-        QTest::newRow("Continue goes on") << "Continue" << msRunning;
-        QTest::newRow("Enter is Break") << "Enter" << msStopped;
-        QTest::newRow("Escape does nothing, then Continue") << "Escape" << msRunning;
+        QTest::addColumn<TMIXHaltAnswer>("answer");
+        QTest::newRow("Stop ends the program") << "Stop" << haStop;
+        QTest::newRow("Break pauses") << "Break" << haBreak;
+        QTest::newRow("Continue goes on") << "Continue" << haContinue;
+        QTest::newRow("Enter is Break") << "Enter" << haBreak;
+        QTest::newRow("Escape does nothing, then Continue") << "Escape" << haContinue;
     }
     void haltDialogAnswers()
     {
         QFETCH(QString, how);
-        QFETCH(TMIXMachineState, state);
+        QFETCH(TMIXHaltAnswer, answer);
         TModalAnswerer answerer;
         if (how == "Enter") {
             answerer.Queue(TModalAnswerer::Key(Qt::Key_Return));
@@ -76,16 +77,19 @@ private slots:
             answerer.Queue(TModalAnswerer::Click(how));
         }
         TfrmHalt dialog;
-        QCOMPARE(dialog.Execute(), state);
+        QCOMPARE(dialog.Execute(), answer);
         QCOMPARE(answerer.Pending(), 0);
     }
 
-    void anyOtherResultContinues()
+    // Closed by other means than its three buttons, the dialog lets the program go on.
+    void anyOtherWayOutContinues()
     {
-        QCOMPARE(TfrmHalt::StateOfResult(mrCancel), msEnded);
-        QCOMPARE(TfrmHalt::StateOfResult(mrNo), msStopped);
-        for (int other : {int(mrNone), int(mrOk), int(mrYes), 3, 99})
-            QCOMPARE(TfrmHalt::StateOfResult(other), msRunning);
+        for (int result : {int(mrNone), int(mrOk), int(mrCancel), int(mrNo), int(mrYes), 99}) {
+            TModalAnswerer answerer;
+            answerer.Queue([result](QWidget* d) { static_cast<QDialog*>(d)->done(result); });
+            TfrmHalt dialog;
+            QCOMPARE(dialog.Execute(), haContinue);
+        }
     }
 
     void breakDialogLooksAsResourced()

@@ -6,6 +6,21 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+
+// The button a person who gives up presses: Cancel, or Stop on the HLT dialog.
+QAbstractButton* GiveUpButton(QWidget* Modal)
+{
+    for (QAbstractButton* b : Modal->findChildren<QAbstractButton*>()) {
+        const QString caption = b->text().remove(QLatin1Char('&'));
+        if (b->isVisible() && (caption == QLatin1String("Cancel") || caption == QLatin1String("Stop")))
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TModalAnswerer::TModalAnswerer(TScope Scope) : FScope(Scope)
 {
     FTimer.setInterval(5);
@@ -97,8 +112,10 @@ void TModalAnswerer::Poll()
         action(modal);
     } else if (qobject_cast<QMessageBox*>(modal)) {
         QTest::keyClick(modal, Qt::Key_Escape);
+    } else if (QAbstractButton* out = GiveUpButton(modal)) {
+        out->click();
     } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        dialog->done(2); // Cancel; Stop on the HLT dialog
+        dialog->done(2); // Cancel
     }
 }
 

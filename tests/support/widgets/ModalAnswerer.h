@@ -26,8 +26,8 @@ struct TModalSeen {
 // the order they appear, and records what each showed. It answers the windows
 // of its scope and leaves the others alone, so that two answerers can share a
 // test. A window that appears with nothing queued is recorded and answered
-// with Escape (a message box) or Cancel (any other dialog; Stop on the HLT
-// dialog), so that a test that goes wrong ends instead of hanging; a window
+// with Escape (a message box) or its Cancel button (any other dialog; Stop on
+// the HLT dialog), so that a test that goes wrong ends instead of hanging; a window
 // that is still up after its answer gets only the actions queued for it.
 class TModalAnswerer : public QObject {
 public:
