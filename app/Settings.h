@@ -45,6 +45,9 @@ public:
     // changes stay pending.
     void Flush();
 
+    // The key of the program's own settings.
+    static inline const QString ProgramKey = QStringLiteral("\\Software\\Corvane\\Vortik");
+
     // The path of the INI file behind the store.
     QString FileName() const;
 

@@ -21,6 +21,7 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "program/StartUp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,15 +53,14 @@ QString CpuLoop()
 
 // The IDE as the program starts it, with the three tool windows shown.
 struct TIde {
-    TfrmMain* Main = new TfrmMain;
-    TfrmDevices* Devices = new TfrmDevices(Main);
-    TfrmCPU* CPU = new TfrmCPU(Main);
-    TfrmMemory* Memory = new TfrmMemory(Main);
+    TfrmMain* Main = CreateIdeWindows().release();
+    TfrmDevices* Devices = Main->Devices();
+    TfrmCPU* CPU = Main->CPUView();
+    TfrmMemory* Memory = Main->MemoryView();
     TInstantStop Stop;
 
     TIde()
     {
-        Main->SetViews(Devices, CPU, Memory);
         Main->show();
         for (QAction* a : {Main->actViewCPU, Main->actViewMemory, Main->actViewDevices})
             a->trigger();

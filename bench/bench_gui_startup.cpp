@@ -1,5 +1,5 @@
-// From process start to the main window shown, and the resident memory then: the real `vortik` started
-// on the offscreen platform with its start-up probe (VORTIK_STARTUP_PROBE), which prints
+// From process start to the main window shown, and the resident memory then: the real program with a
+// stopwatch built in (StartupProbe.cpp) started on the offscreen platform, which prints
 // "shown rss-kb=N" once the main window is up and the main loop idle, then quits. The clock runs from
 // just before the process is spawned to the arrival of that line.
 #include <QCoreApplication>
@@ -39,7 +39,6 @@ void StartToShown(benchmark::State& state, bool Busy)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder(Busy));
-    env.insert(QStringLiteral("VORTIK_STARTUP_PROBE"), QStringLiteral("1"));
     double rssMb = 0;
     for (auto _ : state) {
         QProcess p;

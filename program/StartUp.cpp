@@ -1,5 +1,6 @@
 #include "program/StartUp.h"
 #include "app/Application.h"
+#include "program/CommandLine.h"
 #include "art/Icons.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -7,55 +8,8 @@
 #include "shell/FormMemory.h"
 #include "shell/ThreadSplash.h"
 #include "shell/WordRow.h"
-#include <QFile>
-#include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 #include <cstdio>
-
-namespace {
-
-// The resident memory of this process in kB, from /proc; 0 where there is none.
-long ResidentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Quits once the main loop is idle with the main window shown. A modal box that comes up during the
-// start-up (a file that cannot be opened) is reported on its own line and answered with Escape, so that
-// the start-up can go on; the line is "box TITLE: TEXT" with the text's line breaks written as \r and \n.
-void InstallStartupProbe(TApplication& App, TfrmMain* Main, const bool& MainLoopRunning)
-{
-    if (qEnvironmentVariableIsEmpty(StartupProbeVariable))
-        return;
-    App.AddIdleHook([Main, &MainLoopRunning] {
-        static bool reported = false;
-        if (reported)
-            return;
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            QString text = box->text();
-            text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            std::printf("box %s: %s\n", qPrintable(box->windowTitle()), qPrintable(text));
-            std::fflush(stdout);
-            box->reject();
-            return;
-        }
-        if (!MainLoopRunning || !Main->isVisible())
-            return;
-        reported = true;
-        std::printf("shown rss-kb=%ld\n", ResidentKb());
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
-}
-
-} // namespace
 
 std::unique_ptr<TfrmMain> CreateIdeWindows()
 {
@@ -67,7 +21,7 @@ std::unique_ptr<TfrmMain> CreateIdeWindows()
     return frmMain;
 }
 
-int RunIde(TApplication& App, const QString& FileName)
+int RunIde(TApplication& App, const QString& FileName, const std::function<void(TfrmMain&)>& BeforeShow)
 {
     App.SetTitle(QStringLiteral("Vortik"));
     TApplication::setApplicationName(QStringLiteral("Vortik"));
@@ -97,13 +51,32 @@ int RunIde(TApplication& App, const QString& FileName)
         return 1;
     }
     frmMain->SetStartupFile(FileName);
-    bool mainLoopRunning = false;
-    InstallStartupProbe(App, frmMain.get(), mainLoopRunning);
+    if (BeforeShow)
+        BeforeShow(*frmMain);
     frmMain->show();
-    // Posted now, this runs in the main loop, not in a box that the first showing may have opened.
-    QTimer::singleShot(0, &App, [&mainLoopRunning] { mainLoopRunning = true; });
     const int status = TApplication::exec();
     // Closed within the two seconds: the splash goes now, not after the main window.
     endSplash();
     return status;
+}
+
+int RunProgram(int argc, char** argv, const std::function<void(TfrmMain&)>& BeforeShow)
+{
+    // Help and version are answered before the windowing system is reached: they need no display.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const TCommandLine early = ParseCommandLine(raw);
+    if (early.Action == TCommandLine::caHelp || early.Action == TCommandLine::caVersion) {
+        std::fputs(qPrintable(early.Action == TCommandLine::caHelp ? UsageText() : VersionText()), stdout);
+        return 0;
+    }
+    // The application object takes Qt's own options (-platform, -style, ...) out of the arguments.
+    TApplication app(argc, argv);
+    const TCommandLine line = ParseCommandLine(TApplication::arguments().mid(1));
+    if (line.Action == TCommandLine::caUsageError) {
+        std::fprintf(stderr, "vortik: %s (see --help)\n", qPrintable(line.Error));
+        return UsageErrorExit;
+    }
+    return RunIde(app, line.FileName, BeforeShow);
 }

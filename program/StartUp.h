@@ -2,6 +2,7 @@
 // The program's start, in its fixed order: the application's title, the splash thread, the main window,
 // the devices, CPU and memory windows, then the message loop until the main window has closed.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TApplication;
@@ -12,12 +13,11 @@ class TfrmMain;
 std::unique_ptr<TfrmMain> CreateIdeWindows();
 
 // Runs the IDE on the application object: FileName, when not empty, is opened at start in place of the
-// most recent file. Returns the exit status. The splash never outlives the start-up: it goes when the
-// start-up fails, and at the latest when the main window closes.
-int RunIde(TApplication& App, const QString& FileName);
+// most recent file; BeforeShow, when given, gets the main window just before it is first shown (the
+// start-up benchmark's stopwatch hangs there). Returns the exit status. The splash never outlives the
+// start-up: it goes when the start-up fails, and at the latest when the main window closes.
+int RunIde(TApplication& App, const QString& FileName, const std::function<void(TfrmMain&)>& BeforeShow = {});
 
-// With this variable set in the environment, the program writes one line to standard output as soon as
-// the main window has been shown and the main loop falls idle, "shown rss-kb=N" (its resident memory
-// then), and quits without saving the settings: the start-up benchmark's stopwatch. A message box that
-// the start-up opens is written as "box TITLE: TEXT" and answered with Escape first.
-inline constexpr const char* StartupProbeVariable = "VORTIK_STARTUP_PROBE";
+// The whole program on its command line: help, version and usage errors answered without a display, then
+// the application object and RunIde. Returns the exit status.
+int RunProgram(int argc, char** argv, const std::function<void(TfrmMain&)>& BeforeShow = {});

@@ -17,9 +17,7 @@
 namespace {
 
 constexpr int ListingRowHeight = 21;
-constexpr int ColLine = 0, ColGutter = 1, ColAddress = 2, ColAssembly = 3, ColSource = 4, ColPasses = 5, ColCycles = 6;
-
-QString Number(std::int64_t n) { return QString::number(n); }
+using enum TListingModel::TColumn;
 
 } // namespace
 
@@ -28,7 +26,6 @@ TDebugListing::TDebugListing(
     : QObject(Owner), FGrid(Grid), FMachine(Machine), FAssembler(Assembler), FEditor(Editor)
 {
     SetWindowFont(QApplication::font());
-    FRowOfAddress.fill(-1);
     FGrid->setObjectName(QStringLiteral("Grid"));
     FGrid->SetColCount(7);
     FGrid->SetRowCount(2);
@@ -48,7 +45,6 @@ TDebugListing::TDebugListing(
     FGrid->SetItems({QStringLiteral("Line #||Address|Assembly|Source Code|Passes|Cycles")});
     FGrid->SetRowCount(2);
     FPendingRows.assign(2, 0);
-    FAddressOfRow.assign(2, -1);
 
     FGrid->installEventFilter(this);
     FGrid->OnGetCellFormat = [this](TSortGrid*, int Col, int Row, TGridDrawState State, TFormatOptions& Format) {
@@ -78,27 +74,26 @@ void TDebugListing::ResetState()
     FClickRow = 0;
 }
 
-void TDebugListing::TextRow(int Row, int Line)
+void TDebugListing::ShowRow(int Row)
 {
-    FGrid->SetCells(ColLine, Row, Number(Line + 1));
-    FGrid->SetCells(ColGutter, Row, QString());
-    FGrid->SetCells(ColSource, Row, ToQString(ListingText(FAssembler.Program().Lines().Line(Line))));
+    // Clearing the grid left its two fixed columns as they were; of the
+    // others only the cells that show something are written.
+    FGrid->SetCells(colLine, Row, FModel.CellText(colLine, Row));
+    FGrid->SetCells(colGutter, Row, FModel.CellText(colGutter, Row));
+    for (int c = colAddress; c <= colCycles; ++c)
+        if (QString text = FModel.CellText(c, Row); !text.isEmpty())
+            FGrid->SetCells(c, Row, text);
 }
 
 void TDebugListing::BuildListing()
 {
     const TMIXProgram& program = FAssembler.Program();
     const TMIXInstructionList& words = program.Instructions();
-    const int lines = program.Lines().Count();
-    FGrid->Clear(false);
-    FGrid->SetRowCount(1 + std::max(lines, 1));
-    if (lines == 0) {
-        FGrid->SetCells(ColLine, 1, QString());
-        FGrid->SetCells(ColGutter, 1, QString());
-    }
-    FRowOfAddress.fill(-1);
-    FAddressOfRow.assign(static_cast<size_t>(FGrid->RowCount()), -1);
-
+    const TMIXLineList& source = program.Lines();
+    const int lines = source.Count();
+    FModel.Reset(lines);
+    for (int line = 0; line < lines; ++line)
+        FModel.Row(line + 1).Text = ToQString(ListingText(source.Line(line)));
     // Words come in assembly order, which is the order of their lines, at
     // most one per line; the lines between them are text-only rows.
     int previous = -1;
@@ -107,26 +102,23 @@ void TDebugListing::BuildListing()
         const int line = word.SourceLine();
         if (line <= previous || line >= lines)
             continue; // not a line of this image: nothing to show it on
-        for (int j = previous + 1; j < line; ++j)
-            TextRow(j + 1, j);
         previous = line;
         const int row = line + 1;
-        const int address = word.Address();
-        TextRow(row, line);
-        FGrid->SetCells(ColAddress, row, Number(address));
-        FGrid->SetCells(ColAssembly, row, ToQString(InstructionText(word.Word())));
-        if (address >= 0 && address < AddressCount) {
-            TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
-            FGrid->SetCells(ColPasses, row, Number(cell.PassCount()));
-            FGrid->SetCells(ColCycles, row, Number(cell.Cycles()));
-            FRowOfAddress[static_cast<size_t>(address)] = row;
-            FAddressOfRow[static_cast<size_t>(row)] = address;
+        FModel.Place(row, word.Address());
+        TListingRow& placed = FModel.Row(row);
+        placed.Word = ToQString(InstructionText(word.Word()));
+        if (placed.Counted) {
+            const TMIXMemoryCell& cell = FMachine.Memory().Cell(placed.Address);
+            placed.Passes = cell.PassCount();
+            placed.Cycles = cell.Cycles();
         }
     }
-    for (int j = previous + 1; j < lines; ++j)
-        TextRow(j + 1, j);
-    SelectFirstAddress();
 
+    FGrid->Clear(false);
+    FGrid->SetRowCount(FModel.RowCount());
+    for (int r = 1; r < FModel.RowCount(); ++r)
+        ShowRow(r);
+    SelectFirstAddress();
     FPendingRows.assign(static_cast<size_t>(FGrid->RowCount()), 0);
     FTextWidths.clear(); // measured afresh
     AutoSize();
@@ -145,7 +137,7 @@ void TDebugListing::SelectFirstAddress()
             row = r;
             break;
         }
-    FGrid->SetSelection(TGridRect{ColAddress, row, ColAddress, row});
+    FGrid->SetSelection(TGridRect{colAddress, row, colAddress, row});
 }
 
 void TDebugListing::RefreshListing()
@@ -205,9 +197,9 @@ void TDebugListing::ApplyPending(int Row, std::uint8_t Bits)
         return;
     TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
     if (Bits & pbPassCount)
-        SetCount(ColPasses, Row, cell.PassCount());
+        SetCount(colPasses, Row, cell.PassCount());
     if (Bits & pbCycles)
-        SetCount(ColCycles, Row, cell.Cycles());
+        SetCount(colCycles, Row, cell.Cycles());
     if (Bits & pbBreakpoint)
         FGrid->InvalidateRow(Row);
     if (Bits & pbWord)
@@ -232,8 +224,8 @@ void TDebugListing::MemoryChanged(void*, int Address, std::uint8_t ChangeKind)
         return;
     }
     switch (ChangeKind) {
-    case ckPassCount: SetCount(ColPasses, row, FMachine.Memory().Cell(Address).PassCount()); break;
-    case ckCycles: SetCount(ColCycles, row, FMachine.Memory().Cell(Address).Cycles()); break;
+    case ckPassCount: SetCount(colPasses, row, FMachine.Memory().Cell(Address).PassCount()); break;
+    case ckCycles: SetCount(colCycles, row, FMachine.Memory().Cell(Address).Cycles()); break;
     case ckBreakpoint: FGrid->InvalidateRow(row); break;
     case ckValue: ShowModifiedWord(Address, row); break;
     default: break;
@@ -261,8 +253,11 @@ void TDebugListing::ShowModifiedWord(int Address, int Row)
     if (!placed)
         return;
     placed->Word().Assign(FMachine.Memory().Peek(Address));
-    FGrid->SetCells(ColAssembly, Row, ToQString(InstructionText(placed->Word())));
-    FGrid->SetCells(ColGutter, Row, QStringLiteral("Mod"));
+    TListingRow& row = FModel.Row(Row);
+    row.Word = ToQString(InstructionText(placed->Word()));
+    row.Modified = true;
+    FGrid->SetCells(colAssembly, Row, row.Word);
+    FGrid->SetCells(colGutter, Row, FModel.CellText(colGutter, Row));
     // Every data cell of the row turns italic, not only those whose text changed.
     FGrid->InvalidateRow(Row);
     if (Row < static_cast<int>(FTextWidths.size()))
@@ -291,45 +286,42 @@ void TDebugListing::AutoSize()
         int widest = 0;
         for (const auto& widths : FTextWidths)
             widest = std::max(widest, widths[static_cast<size_t>(c)]);
-        FGrid->SetColWidths(ColAddress + c, widest + x + 5);
+        FGrid->SetColWidths(colAddress + c, widest + x + 5);
     }
-    for (int c = ColPasses; c <= ColCycles; ++c) {
+    for (const TListingModel::TColumn c : {colPasses, colCycles}) {
         int longest = 0; // the row of the longest count; the header when there is none
-        qsizetype chars = 0;
-        for (int r = 1; r < rows; ++r)
-            if (const qsizetype n = FGrid->Cells(c, r).size(); n > chars) {
-                chars = n;
-                longest = r;
-            }
-        int widest = QFontMetrics(FWindowFont).horizontalAdvance(FGrid->Cells(c, 0));
+        const int chars = FModel.LongestCount(c, longest);
+        int widest = QFontMetrics(FWindowFont).horizontalAdvance(FModel.CellText(c, 0));
         if (longest > 0) {
             QFont font = FGrid->font();
-            font.setItalic(FGrid->Cells(ColGutter, longest) == QLatin1String("Mod"));
-            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(FGrid->Cells(c, longest)));
+            font.setItalic(FModel.Row(longest).Modified);
+            widest = std::max(widest, QFontMetrics(font).horizontalAdvance(FModel.CellText(c, longest)));
         }
-        FCountChars[static_cast<size_t>(c - ColPasses)] = chars;
-        FGrid->SetColWidths(c, c == ColCycles ? CyclesColumnWidth(widest + x + 5) : widest + x + 5);
+        FCountChars[static_cast<size_t>(c - colPasses)] = chars;
+        FGrid->SetColWidths(c, c == colCycles ? CyclesColumnWidth(widest + x + 5) : widest + x + 5);
     }
 }
 
 void TDebugListing::MeasureRow(int Row)
 {
     QFont font = Row < FGrid->FixedRows() ? FWindowFont : FGrid->font();
-    if (Row >= FGrid->FixedRows() && FGrid->Cells(ColGutter, Row) == QLatin1String("Mod"))
+    if (Row >= FGrid->FixedRows() && FModel.Row(Row).Modified)
         font.setItalic(true);
     const QFontMetrics metrics(font);
     auto& widths = FTextWidths[static_cast<size_t>(Row)];
     for (int c = 0; c < 3; ++c) {
-        const QString text = FGrid->Cells(ColAddress + c, Row);
+        const QString text = FModel.CellText(colAddress + c, Row);
         widths[static_cast<size_t>(c)] = text.isEmpty() ? 0 : metrics.horizontalAdvance(text);
     }
 }
 
-void TDebugListing::SetCount(int Col, int Row, std::int64_t Value)
+void TDebugListing::SetCount(TListingModel::TColumn Col, int Row, std::int64_t Value)
 {
-    const QString text = Number(Value);
+    TListingRow& row = FModel.Row(Row);
+    (Col == colPasses ? row.Passes : row.Cycles) = Value;
+    const QString text = FModel.CellText(Col, Row);
     FGrid->SetCells(Col, Row, text);
-    if (text.size() > FCountChars[static_cast<size_t>(Col - ColPasses)])
+    if (text.size() > FCountChars[static_cast<size_t>(Col - colPasses)])
         AutoSize();
 }
 
@@ -372,7 +364,7 @@ void TDebugListing::GotoInstrAddr()
     if (line == -1)
         return;
     FGrid->SetRow(line + 1);
-    FGrid->SetCol(ColAddress);
+    FGrid->SetCol(colAddress);
 }
 
 bool TDebugListing::CanGotoSourceLine() const { return FEditor && FGrid->Row() - 1 < FEditor->Lines().Count(); }
@@ -386,4 +378,4 @@ void TDebugListing::GotoSourceLine()
     FEditor->GoToLine(FGrid->Row() - 1, false);
 }
 
-QString TDebugListing::CurrentCellText() const { return FGrid->Cells(FGrid->Col(), FGrid->Row()); }
+QString TDebugListing::CurrentCellText() const { return FModel.CellText(FGrid->Col(), FGrid->Row()); }

@@ -3,11 +3,13 @@
 // line of the assembled program, with the placed word's address, its
 // instruction text, the passes and cycles of its cell, gutter marks for
 // breakpoints and the current instruction, and colours that repeat them.
+// The rows are data (TListingModel); the grid paints them.
 // While the machine executes, cell changes are only collected per row and
 // applied once by the refresh at the end of the step or run.
 // One class in two sources: DebugListing.cpp (building, refreshing, memory
 // changes, commands) and DebugListingGrid.cpp (cell format, marks, mouse).
 #include "controls/SortGrid.h"
+#include "shell/ListingModel.h"
 #include <QFont>
 #include <QIcon>
 #include <QObject>
@@ -45,17 +47,13 @@ public:
     // One bit set per grid row, header included (TPendingBit).
     const std::vector<std::uint8_t>& PendingRows() const { return FPendingRows; }
 
+    // What the listing shows, row by row.
+    const TListingModel& Model() const { return FModel; }
     // The row that shows the word placed at Address, or -1; read from the
-    // table built with the listing, so it always names a row of the grid.
-    int RowOfAddress(int Address) const
-    {
-        return Address >= 0 && Address < AddressCount ? FRowOfAddress[static_cast<size_t>(Address)] : -1;
-    }
-    // The address shown in a row's Address cell, or -1 when it is empty.
-    int AddressOfRow(int Row) const
-    {
-        return Row >= 0 && Row < static_cast<int>(FAddressOfRow.size()) ? FAddressOfRow[static_cast<size_t>(Row)] : -1;
-    }
+    // model built with the listing, so it always names a row of the grid.
+    int RowOfAddress(int Address) const { return FModel.RowOfAddress(Address); }
+    // The memory address a row shows, or -1 when it shows none.
+    int AddressOfRow(int Row) const { return FModel.AddressOfRow(Row); }
 
     // The window's own font, for the header row and the two fixed columns.
     QFont WindowFont() const { return FWindowFont; }
@@ -122,7 +120,7 @@ public:
     void GridMouseUp(QMouseEvent* Event);
     void GridSelectCell(int Col, int Row);
 
-    static constexpr int AddressCount = 4000;
+    static constexpr int AddressCount = TListingModel::AddressCount;
 
 protected:
     // A grid on a hidden tab has no size of its own yet: the scroll to the
@@ -133,7 +131,8 @@ private:
     void ScrollToCurrent();
     // Makes the Address cell of the first row with an address the current cell.
     void SelectFirstAddress();
-    void TextRow(int Row, int Line);
+    // Writes a model row into the grid.
+    void ShowRow(int Row);
     // The placed word whose row is Row; nullptr for text-only rows.
     TMIXInstruction* WordOfRow(int Row) const;
     bool HasBreakpoint(int Row) const;
@@ -145,9 +144,9 @@ private:
     // cycles from their longest number, the widest in any usual font.
     void AutoSize();
     void MeasureRow(int Row);
-    // A count into column 5 or 6; its column widens when the number has more
-    // digits than any before, so no count is ever cut off.
-    void SetCount(int Col, int Row, std::int64_t Value);
+    // A count of a row's passes or cycles; its column widens when the number
+    // has more digits than any before, so no count is ever cut off.
+    void SetCount(TListingModel::TColumn Col, int Row, std::int64_t Value);
     void DrawCycleBar(QPainter& Canvas, int Row, const QRect& Rect);
     // The Cycles column's width for its numbers, widened while the bars show
     // so that they have room to differ.
@@ -166,8 +165,7 @@ private:
     int FClickRow = 0;
     bool FGridLeftDown = false;
     std::vector<std::uint8_t> FPendingRows;
-    std::array<int, AddressCount> FRowOfAddress;
-    std::vector<int> FAddressOfRow;
+    TListingModel FModel;
     bool FScrollPending = false;
     int FUpdateDepth = 0;
     bool FSizePending = false;

@@ -56,9 +56,8 @@ int TDebugListing::CycleBarWidth(std::int64_t Cycles, std::int64_t TotalCycles, 
 void TDebugListing::DrawCycleBar(QPainter& Canvas, int Row, const QRect& Rect)
 {
     // The number shown, so that bar and number always agree.
-    bool ok = false;
-    const std::int64_t cycles = FGrid->Cells(ColCycles, Row).toLongLong(&ok);
-    const int width = ok ? CycleBarWidth(cycles, FBarTotal, Rect.width()) : 0;
+    const TListingRow* row = Row < FModel.RowCount() ? &FModel.Row(Row) : nullptr;
+    const int width = row && row->Counted ? CycleBarWidth(row->Cycles, FBarTotal, Rect.width()) : 0;
     if (width == 0)
         return;
     // The text is already drawn: the bar goes beneath it by blending. On a

@@ -18,7 +18,7 @@ void TDebugListing::GridGetCellFormat(int Col, int Row, TGridDrawState State, TF
 {
     if (Row < FGrid->FixedRows() || Col < FGrid->FixedCols())
         Format.Font = FWindowFont;
-    else if (FGrid->Cells(ColGutter, Row) == QLatin1String("Mod"))
+    else if (Row < FModel.RowCount() && FModel.Row(Row).Modified)
         Format.Font.setItalic(true); // the whole row of a modified word
 
     if (Row == 0)

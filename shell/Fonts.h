@@ -1,11 +1,11 @@
 #pragma once
+#include "app/Options.h"
 #include <QFont>
 #include <QString>
 
 // The fixed-pitch font the windows are laid out in and the settings name by
-// default: Courier New at 13 pixels. A machine without it shows another
-// fixed-pitch font, never a proportional one.
-inline const QString DefaultFixedFontName = QStringLiteral("Courier New");
+// default (DefaultFixedFontName) at 13 pixels. A machine without it shows
+// another fixed-pitch font, never a proportional one.
 
 inline QFont DefaultFixedFont()
 {

@@ -5,18 +5,16 @@
 #include "controls/SortGrid.h"
 #include "model/MIXCPU.h"
 #include "model/MIXExceptions.h"
-#include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
 #include "shell/WordRow.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TfrmCPU::TfrmCPU(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TfrmCPU::TfrmCPU(QWidget* Parent) : TToolWindow(Parent)
 {
     setObjectName("frmCPU");
     setWindowTitle("CPU");
@@ -97,13 +95,8 @@ TfrmCPU::TfrmCPU(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOn
     layout->addWidget(grdCPU, 1);
     setFocusProxy(grdCPU);
 
-    FFormSave = new TFormSave(this);
-    FFormSave->SetAutoSave(false);
-    FFormSave->SetRegKey("\\Software\\Corvane\\Vortik");
-    FFormSave->SetRegSection("CPUForm");
-    FFormSave->SetDefaultWidth(187);
-    FFormSave->SetDefaultHeight(320);
-    FFormSave->Loaded();
+    SetUpPlacement(QStringLiteral("CPUForm"), QSize(187, 320));
+    FormSave()->Loaded();
 }
 
 TfrmCPU::~TfrmCPU() = default;
@@ -128,13 +121,6 @@ void TfrmCPU::UpdateView()
     const int c = FCPU->Comparison();
     if (c >= 0 && c <= 2)
         lblComparison->setText(comparison[c]);
-}
-
-void TfrmCPU::showEvent(QShowEvent* Event)
-{
-    QWidget::showEvent(Event);
-    if (!Event->spontaneous())
-        FormShow();
 }
 
 void TfrmCPU::FormShow() { UpdateView(); }
@@ -172,15 +158,3 @@ void TfrmCPU::btnEditClick()
     }
     RefreshViews();
 }
-
-void TfrmCPU::RefreshViews()
-{
-    if (OnRefreshViews)
-        OnRefreshViews();
-    else
-        UpdateView();
-}
-
-bool TfrmCPU::StayOnTop() const { return windowFlags() & Qt::WindowStaysOnTopHint; }
-
-void TfrmCPU::SetStayOnTop(bool On) { SwitchStaysOnTop(this, On); }

@@ -2,18 +2,16 @@
 // The CPU window: the registers, the overflow toggle and the comparison indicator, each
 // register editable through the value editor. It reads the register set only when told to
 // redraw and writes a register only after the person confirmed an edit.
-#include <QWidget>
-#include <functional>
+#include "shell/ToolWindow.h"
 
 class QLabel;
 class QToolButton;
-class TFormSave;
 class TMIXCPU;
 class TSortGrid;
 struct TFormatOptions;
 using TGridDrawState = int;
 
-class TfrmCPU : public QWidget {
+class TfrmCPU : public TToolWindow {
     Q_OBJECT
 public:
     explicit TfrmCPU(QWidget* Parent = nullptr);
@@ -23,36 +21,21 @@ public:
     TMIXCPU* CPU() const { return FCPU; }
     void SetCPU(TMIXCPU* Value) { FCPU = Value; }
     // Redraws every register and both indicators.
-    void UpdateView();
-
-    TFormSave* FormSave() const { return FFormSave; }
-    bool StayOnTop() const;
-    // Switches the stay-on-top style, keeping the window's place and visibility.
-    void SetStayOnTop(bool On);
-
-    // What an edit calls to bring every view up to date (the main window's
-    // RefreshViews); unset, the window redraws only itself.
-    std::function<void()> OnRefreshViews;
+    void UpdateView() override;
 
     // The register number shown in a grid row: A, X, I1 to I6, J, LC.
     static int RegisterOfRow(int Row);
 
     // Handlers of the window's controls.
-    void FormShow();
+    void FormShow() override;
     void btnEditClick();
     void grdCPUKeyPress(TSortGrid* Sender, QChar& Key);
     void grdCPUGetCellFormat(TSortGrid* Sender, int Col, int Row, TGridDrawState State, TFormatOptions& Format);
 
-protected:
-    void showEvent(QShowEvent* Event) override;
-
 private:
-    void RefreshViews();
-
     TMIXCPU* FCPU = nullptr;
     QLabel* lblOverflow;
     QLabel* lblComparison;
     QToolButton* btnEdit;
     TSortGrid* grdCPU;
-    TFormSave* FFormSave;
 };

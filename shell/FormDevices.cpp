@@ -47,7 +47,7 @@ QString Shown(const QString& FileName) { return QDir::toNativeSeparators(FileNam
 
 } // namespace
 
-TfrmDevices::TfrmDevices(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TfrmDevices::TfrmDevices(QWidget* Parent) : TToolWindow(Parent)
 {
     setObjectName("frmDevices");
     setWindowTitle("Devices");
@@ -134,15 +134,8 @@ TfrmDevices::TfrmDevices(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::Windo
     FSaveDlg->SetFilter(FileFilter);
     FSaveDlg->SetDefaultExt("txt");
 
-    FFormSave = new TFormSave(this);
-    FFormSave->SetAutoSave(false);
-    FFormSave->SetRegKey("\\Software\\Corvane\\Vortik");
-    FFormSave->SetRegSection("DevicesForm");
-    FFormSave->SetDefaultLeft(60);
-    FFormSave->SetDefaultTop(60);
-    FFormSave->SetDefaultWidth(451);
-    FFormSave->SetDefaultHeight(211);
-    FFormSave->Loaded();
+    SetUpPlacement(QStringLiteral("DevicesForm"), QSize(451, 211), QPoint(60, 60));
+    FormSave()->Loaded();
     UpdateActions();
 }
 
@@ -212,13 +205,6 @@ void TfrmDevices::UpdateTabImages()
     }
 }
 
-void TfrmDevices::showEvent(QShowEvent* Event)
-{
-    QWidget::showEvent(Event);
-    if (!Event->spontaneous())
-        FormShow();
-}
-
 void TfrmDevices::FormShow() { UpdateTabImages(); }
 
 QAction* TfrmDevices::OwnAction(const QKeyEvent& Key) const
@@ -238,7 +224,7 @@ bool TfrmDevices::event(QEvent* Event)
         Event->accept();
         return true;
     }
-    return QWidget::event(Event);
+    return TToolWindow::event(Event);
 }
 
 void TfrmDevices::keyPressEvent(QKeyEvent* Event)
@@ -249,7 +235,7 @@ void TfrmDevices::keyPressEvent(QKeyEvent* Event)
             action->trigger();
         return;
     }
-    QWidget::keyPressEvent(Event);
+    TToolWindow::keyPressEvent(Event);
 }
 
 bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error)
@@ -370,7 +356,3 @@ void TfrmDevices::ShowPopup(QWidget*, const QPoint& At)
     UpdateActions();
     FPopupMenu->popup(At);
 }
-
-bool TfrmDevices::StayOnTop() const { return windowFlags() & Qt::WindowStaysOnTopHint; }
-
-void TfrmDevices::SetStayOnTop(bool On) { SwitchStaysOnTop(this, On); }

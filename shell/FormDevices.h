@@ -4,6 +4,7 @@
 // devices write; a tab shows the busy image while its device is busy.
 #include <QByteArray>
 #include <QString>
+#include "shell/ToolWindow.h"
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -14,12 +15,11 @@ class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class TFileDialog;
-class TFormSave;
 class TMIXDevice;
 class TMIXLineList;
 class TTextLineList;
 
-class TfrmDevices : public QWidget {
+class TfrmDevices : public TToolWindow {
     Q_OBJECT
 public:
     static constexpr int FirstUnit = 16;
@@ -43,12 +43,9 @@ public:
     // The image a tab shows: its own index 0..4, or 5 for busy.
     int TabImage(int Page) const { return FTabImage[Page]; }
 
-    TFormSave* FormSave() const { return FFormSave; }
     TFileDialog* OpenDlg() const { return FOpenDlg; }
     TFileDialog* SaveDlg() const { return FSaveDlg; }
     QMenu* PopupMenu() const { return FPopupMenu; }
-    bool StayOnTop() const;
-    void SetStayOnTop(bool On);
 
     // Reads an 8-bit text file as lines: LF, CR LF and a lone CR end a line, and
     // a last line without an end still counts. False, with the reason in Error,
@@ -60,7 +57,7 @@ public:
     static bool WriteTextLines(const QString& FileName, const TMIXLineList& Lines, QString& Error);
 
     // Handlers of the window's actions.
-    void FormShow();
+    void FormShow() override;
     void actLoadExecute();
     void actSaveExecute();
     void actUndoExecute();
@@ -80,7 +77,6 @@ public:
     QAction* actSelectAll;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
     // The main window's shortcuts also work in its tool windows, and some are
     // this window's too (Ctrl+O, Ctrl+S): while this window is active, its
     // own commands take their keys.
@@ -102,5 +98,4 @@ private:
     QMenu* FPopupMenu;
     TFileDialog* FOpenDlg;
     TFileDialog* FSaveDlg;
-    TFormSave* FFormSave;
 };

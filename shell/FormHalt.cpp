@@ -1,24 +1,11 @@
 #include "shell/FormHalt.h"
 #include "art/Icons.h"
 #include "controls/DesktopCentre.h"
-#include "controls/ModalResult.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* AnswerButton(const QString& Caption, int ModalResult, QDialog* Dialog)
-{
-    auto* button = new QPushButton(Caption, Dialog);
-    button->setMinimumSize(75, 25);
-    QObject::connect(button, &QPushButton::clicked, Dialog, [Dialog, ModalResult] { Dialog->done(ModalResult); });
-    return button;
-}
-
-} // namespace
 
 TfrmHalt::TfrmHalt(QWidget* Owner)
     : QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -33,9 +20,9 @@ TfrmHalt::TfrmHalt(QWidget* Owner)
     Label1 = new QLabel(QStringLiteral("Press Stop to end the program."), this);
     Label2 = new QLabel(QStringLiteral("Press Break to break on the next line."), this);
     Label3 = new QLabel(QStringLiteral("Press Continue to resume the Run or Step operation."), this);
-    btnStop = AnswerButton(QStringLiteral("&Stop"), mrCancel, this);
-    btnBreak = AnswerButton(QStringLiteral("&Break"), mrNo, this);
-    btnContinue = AnswerButton(QStringLiteral("&Continue"), mrYes, this);
+    btnStop = AnswerButton(QStringLiteral("&Stop"), haStop);
+    btnBreak = AnswerButton(QStringLiteral("&Break"), haBreak);
+    btnContinue = AnswerButton(QStringLiteral("&Continue"), haContinue);
     btnBreak->setDefault(true);
     setTabOrder(btnStop, btnBreak);
     setTabOrder(btnBreak, btnContinue);
@@ -83,13 +70,20 @@ void TfrmHalt::showEvent(QShowEvent* Event)
     btnBreak->setFocus();
 }
 
-TMIXMachineState TfrmHalt::StateOfResult(int ModalResult)
+QPushButton* TfrmHalt::AnswerButton(const QString& Caption, TMIXHaltAnswer Answer)
 {
-    switch (ModalResult) {
-    case mrCancel: return msEnded;
-    case mrNo: return msStopped;
-    default: return msRunning;
-    }
+    auto* button = new QPushButton(Caption, this);
+    button->setMinimumSize(75, 25);
+    connect(button, &QPushButton::clicked, this, [this, Answer] {
+        FAnswer = Answer;
+        accept();
+    });
+    return button;
 }
 
-TMIXMachineState TfrmHalt::Execute() { return StateOfResult(exec()); }
+TMIXHaltAnswer TfrmHalt::Execute()
+{
+    FAnswer = haContinue;
+    exec();
+    return FAnswer;
+}

@@ -1,5 +1,5 @@
 #pragma once
-#include "machine/MIXMachine.h"
+#include "machine/MIXMachineDialogs.h"
 #include <QDialog>
 
 class QLabel;
@@ -8,18 +8,16 @@ class QPushButton;
 // The HLT dialog: shown modally whenever the machine executes HLT, during
 // Run and Step alike. The person ends the program (Stop), pauses after the
 // HLT (Break, the default button) or lets the Run or Step go on (Continue).
-// The dialog never touches the machine: Execute returns the run state the
-// machine is to adopt.
+// The dialog never touches the machine: Execute returns the answer, and the
+// machine acts on it.
 class TfrmHalt : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmHalt(QWidget* Owner = nullptr);
 
-    // Shows the dialog modally: Stop gives msEnded, Break msStopped, and
-    // every other result msRunning.
-    TMIXMachineState Execute();
-    // The run state for a modal result (mrCancel, mrNo, anything else).
-    static TMIXMachineState StateOfResult(int ModalResult);
+    // Shows the dialog modally and returns the button pressed: haStop,
+    // haBreak or haContinue. Closed by any other means, it continues.
+    TMIXHaltAnswer Execute();
 
     QLabel* IconImage;
     QLabel* lblMessage;
@@ -38,4 +36,7 @@ protected:
 
 private:
     void FormCreate();
+    QPushButton* AnswerButton(const QString& Caption, TMIXHaltAnswer Answer);
+
+    TMIXHaltAnswer FAnswer = haContinue;
 };

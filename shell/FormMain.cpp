@@ -32,7 +32,6 @@
 
 namespace {
 
-const QString RegKey = QStringLiteral("\\Software\\Corvane\\Vortik");
 const QString SourceFilter = QStringLiteral("MIX Files (*.mix)|*.mix|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
 } // namespace
@@ -72,7 +71,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     }
     RecentFiles = new TRecentFiles(this);
     RecentFiles->SetNumFiles(5);
-    RecentFiles->SetRegKey(RegKey);
+    RecentFiles->SetRegKey(TSettingsStore::ProgramKey);
     RecentFiles->SetMenuItem(Reopen1);
     RecentFiles->OnFileClick = [this](QObject*, const QString& FileName) { RecentFilesFileClick(FileName); };
     RecentFiles->Loaded();
@@ -88,7 +87,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
 
     FormSave = new TFormSave(this);
     FormSave->SetAutoSave(false);
-    FormSave->SetRegKey(RegKey);
+    FormSave->SetRegKey(TSettingsStore::ProgramKey);
     FormSave->SetRegSection(QStringLiteral("MainForm"));
     FormSave->SetDefaultLeft(192);
     FormSave->SetDefaultTop(81);

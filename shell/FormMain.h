@@ -4,9 +4,12 @@
 // pop-up menus and four toolbars, the status bar and the title. It owns the
 // one machine and the one assembler of the program and wires them to the CPU,
 // memory and devices windows when it is first shown.
-// One class in three sources: FormMain.cpp (creation, layout, first showing,
-// settings, closing), FormMainActions.cpp (actions, menus, toolbars, the idle
-// update) and FormMainRun.cpp (Assemble, Run, Step and the view refresh).
+// One class in five sources: FormMain.cpp (creation, layout, first showing,
+// closing), FormMainActions.cpp (actions, menus, toolbars, the idle update),
+// FormMainRun.cpp (Assemble, Run, Step and the view refresh),
+// FormMainSettings.cpp (the settings, the options, the toolbars' places, the
+// About box) and FormMainExport.cpp (Export Listing, the cycle bars).
+#include "app/Options.h"
 #include "report/MIXProfile.h"
 #include "shell/ChangeSuspender.h"
 #include "shell/DebugListing.h"
@@ -108,6 +111,10 @@ public:
     // floating at its screen rectangle.
     void LoadToolbar(QToolBar* Toolbar, TSettingsStore& Store);
     void SaveToolbar(QToolBar* Toolbar, TSettingsStore& Store);
+    // The options as the windows and the machine hold them now; and given to
+    // them, the editor's font whole (the options name only part of a font).
+    TOptions Options() const;
+    void ApplyOptions(const TOptions& Options, const QFont& Font);
     // The editor's and the listing's font; tab stops every 12 blanks.
     void ApplyEditorFont(const QFont& Font);
     // The memory window takes the style, the CPU and devices windows follow it.
@@ -131,7 +138,7 @@ public:
     void RecentFilesFileClick(const QString& FileName);
     void actRunAssembleExecute();
 
-    // Components, named as in the window's resource.
+    // The window's controls; each one's object name is its member's name.
     QWidget* pnlClient;
     QTabWidget* PageCtrl;
     QWidget* tabEditor;

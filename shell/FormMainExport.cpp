@@ -33,7 +33,7 @@ void TfrmMain::CreateExportActions()
 {
     // The listing holds a program from a successful assembly until the next
     // reset; an empty listing is one blank row.
-    const auto listed = [this] { return !Grid->Cells(0, 1).isEmpty(); };
+    const auto listed = [this] { return FListing->Model().Listed(); };
     actFileExportListing = MakeAction(
         "actFileExportListing", "&Export Listing...", {}, -1, "Export Listing", QStringLiteral("File"),
         [this] { actFileExportListingExecute(); }, [this, listed] { actFileExportListing->setEnabled(listed()); });

@@ -1,6 +1,7 @@
 // TfrmMain: the persisted settings, the layout of the four toolbars, the editor font, the Options dialog
 // and the About box.
 #include "app/FormSave.h"
+#include "app/Options.h"
 #include "app/RecentFiles.h"
 #include "app/ScreenFit.h"
 #include "app/Settings.h"
@@ -29,17 +30,9 @@
 
 namespace {
 
-const QString KeyItself; // the section of the values that sit in the key itself
 const QString ViewSection = QStringLiteral("View");
-const QString FontSection = QStringLiteral("Font");
 const QString TopBar = QStringLiteral("ctrlBarTop");
 const QString BottomBar = QStringLiteral("ctrlBarBottom");
-
-constexpr int DefaultFontSize = 10;
-constexpr int DefaultHaltCycles = 1000;
-// A hand-edited value outside these ranges is a mistake, not a wish: the Halt cycles as the Options
-// dialog admits them (TfrmOptions::MaxHaltCycles), a font size a person can still work with.
-constexpr int MaxFontSize = 200;
 
 // Where the load put each docked toolbar while the four are loaded one by one.
 const char* const LoadedPlace = "vortikLoadedPlace";
@@ -54,6 +47,21 @@ Qt::ToolBarArea BarArea(const QString& Name)
     if (Name == BottomBar)
         return Qt::BottomToolBarArea;
     return Qt::NoToolBarArea;
+}
+
+// The font the options name, built on Base: the editor's font has no style yet, so the options can only
+// add bold and italic.
+QFont FontOf(const TOptions& Options, QFont Base)
+{
+    Base.setFamily(Options.FontName);
+    Base.setPointSize(Options.FontSize);
+    if (Options.FontBold)
+        Base.setBold(true);
+    if (Options.FontItalic)
+        Base.setItalic(true);
+    // A machine without the named font shows another fixed-pitch one.
+    Base.setStyleHint(QFont::TypeWriter);
+    return Base;
 }
 
 // The screens' whole areas, the panels of the desktop included.
@@ -79,34 +87,8 @@ void TfrmMain::LoadSettings()
     for (const auto& v : views)
         if (store.ReadBool(ViewSection, QLatin1String(v.Name), false) && v.Window && v.Window->isHidden())
             ExecuteAction(v.Toggle);
-    FReloadLastFile = store.ReadBool(KeyItself, QStringLiteral("ReloadLastFile"), true);
-    int haltCycles = store.ReadInteger(KeyItself, QStringLiteral("HaltCycles"), DefaultHaltCycles);
-    if (haltCycles < 0 || haltCycles > TfrmOptions::MaxHaltCycles)
-        haltCycles = DefaultHaltCycles;
-    FMachine->SetHaltCycles(haltCycles);
-    SetViewsStayOnTop(store.ReadBool(KeyItself, QStringLiteral("ViewsStayOnTop"), true));
-    FMachine->SetConfirmNonASM(store.ReadBool(KeyItself, QStringLiteral("ConfirmNonASM"), true));
-    FMachine->SetIncludeHLTTime(store.ReadBool(KeyItself, QStringLiteral("IncludeHLTTime"), false));
-    FAutoResetDevices = store.ReadBool(KeyItself, QStringLiteral("AutoResetDevices"), true);
-    SetShowCycleBars(store.ReadBool(KeyItself, QStringLiteral("ShowCycleBars"), false));
-
-    // The editor's font has no style yet: the store can only add bold and italic.
-    QFont font = Editor->font();
-    QString name = store.ReadString(FontSection, QStringLiteral("Name"), DefaultFixedFontName).trimmed();
-    if (name.isEmpty())
-        name = DefaultFixedFontName;
-    font.setFamily(name);
-    int size = store.ReadInteger(FontSection, QStringLiteral("Size"), DefaultFontSize);
-    if (size < 1 || size > MaxFontSize)
-        size = DefaultFontSize;
-    font.setPointSize(size);
-    if (store.ReadBool(FontSection, QStringLiteral("Bold"), false))
-        font.setBold(true);
-    if (store.ReadBool(FontSection, QStringLiteral("Italic"), false))
-        font.setItalic(true);
-    // A machine without the named font shows another fixed-pitch one.
-    font.setStyleHint(QFont::TypeWriter);
-    ApplyEditorFont(font);
+    const TOptions options = TOptions::Read(store);
+    ApplyOptions(options, FontOf(options, Editor->font()));
 
     for (QToolBar* bar : {toolView, toolRun, toolEdit, toolFile})
         LoadToolbar(bar, store);
@@ -120,20 +102,7 @@ void TfrmMain::SaveSettings()
     const std::pair<const char*, QWidget*> views[] = {{"CPU", FCPU}, {"Memory", FMemory}, {"Devices", FDevices}};
     for (const auto& [name, window] : views)
         store.WriteBool(ViewSection, QLatin1String(name), window && window->isVisible());
-    store.WriteBool(KeyItself, QStringLiteral("ReloadLastFile"), FReloadLastFile);
-    store.WriteInteger(KeyItself, QStringLiteral("HaltCycles"), FMachine->HaltCycles());
-    store.WriteBool(KeyItself, QStringLiteral("ViewsStayOnTop"), FMemory ? FMemory->StayOnTop() : true);
-    store.WriteBool(KeyItself, QStringLiteral("ConfirmNonASM"), FMachine->ConfirmNonASM());
-    store.WriteBool(KeyItself, QStringLiteral("IncludeHLTTime"), FMachine->IncludeHLTTime());
-    store.WriteBool(KeyItself, QStringLiteral("AutoResetDevices"), FAutoResetDevices);
-    store.WriteBool(KeyItself, QStringLiteral("ShowCycleBars"), ShowCycleBars());
-    const QFont font = Editor->font();
-    store.WriteString(FontSection, QStringLiteral("Name"), font.family());
-    // A font given in pixels (the editor's first one) is stored in the points it comes to.
-    store.WriteInteger(
-        FontSection, QStringLiteral("Size"), font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize());
-    store.WriteBool(FontSection, QStringLiteral("Bold"), font.bold());
-    store.WriteBool(FontSection, QStringLiteral("Italic"), font.italic());
+    Options().Write(store);
     for (QToolBar* bar : {toolFile, toolEdit, toolRun, toolView})
         SaveToolbar(bar, store);
 }
@@ -253,6 +222,38 @@ void TfrmMain::DockToolbar(QToolBar* Toolbar, Qt::ToolBarArea Area, QPoint Place
     }
 }
 
+TOptions TfrmMain::Options() const
+{
+    TOptions options;
+    options.ReloadLastFile = FReloadLastFile;
+    options.HaltCycles = FMachine->HaltCycles();
+    options.ViewsStayOnTop = FMemory ? FMemory->StayOnTop() : true;
+    options.ConfirmNonASM = FMachine->ConfirmNonASM();
+    options.IncludeHLTTime = FMachine->IncludeHLTTime();
+    options.AutoResetDevices = FAutoResetDevices;
+    options.ShowCycleBars = ShowCycleBars();
+    const QFont font = Editor->font();
+    options.FontName = font.family();
+    // A font given in pixels (the editor's first one) comes to so many points.
+    options.FontSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    options.FontBold = font.bold();
+    options.FontItalic = font.italic();
+    return options;
+}
+
+void TfrmMain::ApplyOptions(const TOptions& Options, const QFont& Font)
+{
+    // The font first: whoever watches the editor's font sees the other options as they were.
+    ApplyEditorFont(Font);
+    FReloadLastFile = Options.ReloadLastFile;
+    FMachine->SetHaltCycles(Options.HaltCycles);
+    SetViewsStayOnTop(Options.ViewsStayOnTop);
+    FMachine->SetConfirmNonASM(Options.ConfirmNonASM);
+    FMachine->SetIncludeHLTTime(Options.IncludeHLTTime);
+    FAutoResetDevices = Options.AutoResetDevices;
+    SetShowCycleBars(Options.ShowCycleBars);
+}
+
 void TfrmMain::ApplyEditorFont(const QFont& Font)
 {
     Editor->setFont(Font);
@@ -294,22 +295,13 @@ void TfrmMain::ReopenAtStart()
 void TfrmMain::Options1Click()
 {
     TfrmOptions dlg(this);
+    TOptions options = Options();
     dlg.SetPanelFont(Editor->font());
-    dlg.chkReloadLastFile->setChecked(FReloadLastFile);
-    dlg.edtHaltCycles->SetIntValue(FMachine->HaltCycles());
-    dlg.chkStayOnTop->setChecked(FMemory ? FMemory->StayOnTop() : true);
-    dlg.chkConfirmNonASM->setChecked(FMachine->ConfirmNonASM());
-    dlg.chkIncludeHLTTime->setChecked(FMachine->IncludeHLTTime());
-    dlg.chkAutoResetDevices->setChecked(FAutoResetDevices);
+    dlg.SetOptions(options);
     if (dlg.exec() != mrOk)
         return;
-    ApplyEditorFont(dlg.PanelFont());
-    FReloadLastFile = dlg.chkReloadLastFile->isChecked();
-    FMachine->SetHaltCycles(dlg.edtHaltCycles->IntValue());
-    SetViewsStayOnTop(dlg.chkStayOnTop->isChecked());
-    FMachine->SetConfirmNonASM(dlg.chkConfirmNonASM->isChecked());
-    FMachine->SetIncludeHLTTime(dlg.chkIncludeHLTTime->isChecked());
-    FAutoResetDevices = dlg.chkAutoResetDevices->isChecked();
+    dlg.TakeOptions(options);
+    ApplyOptions(options, dlg.PanelFont());
 }
 
 void TfrmMain::About1Click()

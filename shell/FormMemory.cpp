@@ -19,19 +19,6 @@
 #include <algorithm>
 #include <iterator>
 
-void SwitchStaysOnTop(QWidget* Window, bool On)
-{
-    if (bool(Window->windowFlags() & Qt::WindowStaysOnTopHint) == On)
-        return;
-    // Changing a window flag hides the window and may lose its place.
-    const bool shown = Window->isVisible();
-    const QRect place = Window->geometry();
-    Window->setWindowFlag(Qt::WindowStaysOnTopHint, On);
-    Window->setGeometry(place);
-    if (shown)
-        Window->show();
-}
-
 namespace {
 
 QToolButton* FlatButton(const QIcon& Icon, const QString& Hint, const char* Name, QWidget* Parent)
@@ -49,7 +36,7 @@ QToolButton* FlatButton(const QIcon& Icon, const QString& Hint, const char* Name
 
 } // namespace
 
-TfrmMemory::TfrmMemory(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TfrmMemory::TfrmMemory(QWidget* Parent) : TToolWindow(Parent)
 {
     setObjectName("frmMemory");
     setWindowTitle("Memory");
@@ -117,17 +104,10 @@ TfrmMemory::TfrmMemory(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowS
     setTabOrder(edtAddr, grdMemory);
     setFocusProxy(grdMemory);
 
-    FFormSave = new TFormSave(this);
-    FFormSave->SetAutoSave(false);
-    FFormSave->SetRegKey("\\Software\\Corvane\\Vortik");
-    FFormSave->SetRegSection("MemoryForm");
-    FFormSave->SetDefaultLeft(40);
-    FFormSave->SetDefaultTop(40);
-    FFormSave->SetDefaultWidth(216);
-    FFormSave->SetDefaultHeight(320);
+    SetUpPlacement(QStringLiteral("MemoryForm"), QSize(216, 320), QPoint(40, 40));
 
     FormCreate();
-    FFormSave->Loaded();
+    FormSave()->Loaded();
 }
 
 TfrmMemory::~TfrmMemory() = default;
@@ -287,13 +267,3 @@ void TfrmMemory::btnInfoClick()
     QMessageBox::information(this, "Memory Information",
         InfoText(cell.LockedBy(), cell.SourceLine(), cell.PassCount(), cell.Breakpoint()), QMessageBox::Ok);
 }
-
-void TfrmMemory::RefreshViews()
-{
-    if (OnRefreshViews)
-        OnRefreshViews();
-    else
-        UpdateView();
-}
-
-bool TfrmMemory::StayOnTop() const { return windowFlags() & Qt::WindowStaysOnTopHint; }

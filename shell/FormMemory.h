@@ -6,25 +6,22 @@
 // OnMemoryChange (the debugger listing).
 #include "model/MIXMemory.h"
 
+#include "shell/ToolWindow.h"
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class QToolButton;
-class TFormSave;
 class TMIXIndex;
 class TNumEdit;
 class TSortGrid;
 struct TFormatOptions;
 using TGridDrawState = int;
 
-// Switches a tool window's stay-on-top style, keeping its place, size and visibility.
-// The memory window's style is where the "views stay on top" choice lives; the CPU and
-// devices windows follow it through the same switch.
-void SwitchStaysOnTop(QWidget* Window, bool On);
-
-class TfrmMemory : public QWidget {
+// The memory window's stay-on-top style is where the "views stay on top" choice lives;
+// the CPU and devices windows follow it.
+class TfrmMemory : public TToolWindow {
     Q_OBJECT
 public:
     explicit TfrmMemory(QWidget* Parent = nullptr);
@@ -42,7 +39,7 @@ public:
     TMIXIndex* LocationCounter() const { return FLocationCounter; }
 
     // Redraws the rows marked changed since the last redraw.
-    void UpdateView();
+    void UpdateView() override;
 
     // Whether changes are relayed to OnMemoryChange; rows are marked either way.
     bool NotifyChanges() const { return FNotifyChanges; }
@@ -56,13 +53,6 @@ public:
     // change of a cell with a source line, or the location counter (Address
     // -1, ChangeKind 0) when it changed. Nothing while NotifyChanges is off.
     std::function<void(void* Sender, int Address, std::uint8_t ChangeKind)> OnMemoryChange;
-    // What an edit calls to bring every view up to date (the main window's
-    // RefreshViews); unset, the window redraws only itself.
-    std::function<void()> OnRefreshViews;
-
-    TFormSave* FormSave() const { return FFormSave; }
-    bool StayOnTop() const;
-    void SetStayOnTop(bool On) { SwitchStaysOnTop(this, On); }
 
     // Handlers of the window's controls and of the machine's changes.
     void FormCreate();
@@ -98,7 +88,6 @@ private:
         if (static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize))
             FChanged[Address] = 1;
     }
-    void RefreshViews();
     // Relays a cell change when the cell holds an assembled line.
     void RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind);
 
@@ -116,5 +105,4 @@ private:
     QToolButton* btnEdit;
     QToolButton* btnInfo;
     TSortGrid* grdMemory;
-    TFormSave* FFormSave;
 };

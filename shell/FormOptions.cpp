@@ -140,8 +140,8 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     Bevel3 = TopLineBevel(this);
     lblHaltCycles = new QLabel(QStringLiteral("Cycles For HLT Inst:"), this);
     edtHaltCycles = new TNumEdit(this);
-    edtHaltCycles->SetMaxValue(MaxHaltCycles);
-    edtHaltCycles->SetMinValue(0);
+    edtHaltCycles->SetMaxValue(OptionRange(&TOptions::HaltCycles).Max);
+    edtHaltCycles->SetMinValue(OptionRange(&TOptions::HaltCycles).Min);
     edtHaltCycles->SetAllowFloat(false);
     edtHaltCycles->SetAllowNegative(false);
     lblHaltCycles->setBuddy(edtHaltCycles);
@@ -223,6 +223,37 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     buttons->addWidget(btnCancel);
     buttons->addStretch(1);
     FitSize();
+}
+
+namespace {
+
+// The options the dialog shows as check boxes.
+struct TCheckedOption {
+    bool TOptions::*Value;
+    QCheckBox* TfrmOptions::*Box;
+};
+constexpr TCheckedOption CheckedOptions[] = {
+    {&TOptions::ReloadLastFile, &TfrmOptions::chkReloadLastFile},
+    {&TOptions::ViewsStayOnTop, &TfrmOptions::chkStayOnTop},
+    {&TOptions::ConfirmNonASM, &TfrmOptions::chkConfirmNonASM},
+    {&TOptions::IncludeHLTTime, &TfrmOptions::chkIncludeHLTTime},
+    {&TOptions::AutoResetDevices, &TfrmOptions::chkAutoResetDevices},
+};
+
+} // namespace
+
+void TfrmOptions::SetOptions(const TOptions& Options)
+{
+    for (const TCheckedOption& o : CheckedOptions)
+        (this->*o.Box)->setChecked(Options.*o.Value);
+    edtHaltCycles->SetIntValue(Options.HaltCycles);
+}
+
+void TfrmOptions::TakeOptions(TOptions& Options) const
+{
+    for (const TCheckedOption& o : CheckedOptions)
+        Options.*o.Value = (this->*o.Box)->isChecked();
+    Options.HaltCycles = edtHaltCycles->IntValue();
 }
 
 QFont TfrmOptions::PanelFont() const { return pnlFont->font(); }

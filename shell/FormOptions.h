@@ -1,6 +1,7 @@
 #pragma once
 // The Options dialog: the editor font, the start-up and run options and the cycles an HLT adds. It edits
 // values in memory only: its owner fills it from the live values, shows it and on OK takes them back.
+#include "app/Options.h"
 #include <QDialog>
 #include <QFont>
 
@@ -16,8 +17,9 @@ class TfrmOptions : public QDialog {
 public:
     explicit TfrmOptions(QWidget* Owner = nullptr);
 
-    // The largest Halt cycles the dialog admits; a stored value above it is a mistake.
-    static constexpr int MaxHaltCycles = 100000;
+    // The options the dialog shows, and those it edits taken back (the font aside: PanelFont).
+    void SetOptions(const TOptions& Options);
+    void TakeOptions(TOptions& Options) const;
 
     // The font the panel shows: what the owner puts in, and what OK gives back.
     QFont PanelFont() const;

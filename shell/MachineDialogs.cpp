@@ -22,9 +22,5 @@ TMIXHaltAnswer TMachineDialogs::Halt(int)
 {
     // Created for this one answer and destroyed with it.
     TfrmHalt dialog(FOwner);
-    switch (dialog.Execute()) {
-    case msEnded: return haStop;
-    case msStopped: return haBreak;
-    default: return haContinue;
-    }
+    return dialog.Execute();
 }

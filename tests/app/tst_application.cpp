@@ -1,8 +1,9 @@
 #include "app/Application.h"
 #include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
-#include "tests/support/helper_dialogs.h"
+#include "tests/support/widgets/ModalAnswerer.h"
 #include "model/Globals.h"
+#include "tests/support/widgets/TestMain.h"
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -97,7 +98,7 @@ private slots:
     void theStandardErrorBoxIsCritical()
     {
         App()->ErrorBox = FStandardBox;
-        TBoxAnswerer answerer({QMessageBox::Ok});
+        TModalAnswerer answerer({QMessageBox::Ok});
         App()->ShowException("Memory location 4000 is out of range");
         QCOMPARE(answerer.Count(), 1);
         QCOMPARE(answerer.Last().Title, QString("Vortik"));
@@ -172,11 +173,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestApplication)
 
 #include "tst_application.moc"

@@ -1,6 +1,6 @@
 #include "app/FormSave.h"
 #include "app/Settings.h"
-#include "tests/support/helper_settings.h"
+#include "tests/support/widgets/TempSettings.h"
 #include <QTest>
 #include <memory>
 

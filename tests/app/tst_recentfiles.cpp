@@ -1,6 +1,6 @@
 #include "app/RecentFiles.h"
 #include "app/Settings.h"
-#include "tests/support/helper_settings.h"
+#include "tests/support/widgets/TempSettings.h"
 #include <QAction>
 #include <QMenu>
 #include <QSettings>

@@ -1,10 +1,10 @@
 #include "app/Settings.h"
 #include "files/FileError.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/helper_settings.h"
+#include "tests/support/core/FileLimit.h"
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSettings>
+#include "tests/support/widgets/TempSettings.h"
 #include <QTest>
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "controls/MEditor.h"
 #include "app/RecentFiles.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/helper_dialogs.h"
+#include "tests/support/core/FileLimit.h"
+#include "tests/support/widgets/ModalAnswerer.h"
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -112,7 +112,7 @@ private slots:
 
     void noQuestionWithoutChanges()
     {
-        TBoxAnswerer answerer;
+        TModalAnswerer answerer(TModalAnswerer::MessageBoxes);
         FEditor->setPlainText("LDA 1");
         FEditor->SetModified(false);
         QCOMPARE(FEditor->QueryClose(true), int(mrYes));
@@ -142,12 +142,12 @@ private slots:
         QFETCH(int, answer);
         QVERIFY(FEditor->OpenFile(WriteFile("Sum.mix", "")));
         Type("HLT");
-        TBoxAnswerer answerer;
+        TModalAnswerer answerer(TModalAnswerer::MessageBoxes);
         if (pressed != QMessageBox::NoButton)
             answerer.Queue(QMessageBox::StandardButton(pressed));
         QCOMPARE(FEditor->QueryClose(allowCancel), answer);
         QCOMPARE(answerer.Count(), 1);
-        const TBoxSeen& box = answerer.Last();
+        const TModalSeen& box = answerer.Last();
         QCOMPARE(box.Title, QString("Confirmation"));
         QCOMPARE(box.Text, QString("Do you want to close Sum.mix without saving changes?"));
         QCOMPARE(box.Icon, QMessageBox::Question);
@@ -165,7 +165,7 @@ private slots:
         const QString path = WriteFile("Keep.mix", "ORIG");
         QVERIFY(FEditor->OpenFile(path));
         Type("X");
-        TBoxAnswerer answerer({QMessageBox::No, QMessageBox::No});
+        TModalAnswerer answerer({QMessageBox::No, QMessageBox::No});
         QVERIFY(!FEditor->NewFile());
         QVERIFY(!FEditor->OpenFile(WriteFile("Other.mix", "OTHER")));
         QCOMPARE(FEditor->toPlainText(), QString("XORIG"));
@@ -177,7 +177,7 @@ private slots:
     {
         QVERIFY(FEditor->OpenFile(WriteFile("Drop.mix", "ORIG")));
         Type("X");
-        TBoxAnswerer answerer({QMessageBox::Yes});
+        TModalAnswerer answerer({QMessageBox::Yes});
         QVERIFY(FEditor->NewFile());
         QCOMPARE(FEditor->toPlainText(), QString());
         QCOMPARE(FEditor->FileName(), QString());
@@ -228,7 +228,7 @@ private slots:
     {
         QVERIFY(FEditor->OpenFile(WriteFile("Was.mix", "TEXT")));
         Type("X");
-        TBoxAnswerer answerer({QMessageBox::Yes});
+        TModalAnswerer answerer({QMessageBox::Yes});
         QVERIFY(!FEditor->OpenFile(PathOf("gone.mix")));
         QCOMPARE(answerer.Count(), 1); // the discard question only, no error
         QCOMPARE(FEditor->toPlainText(), QString());
@@ -239,10 +239,10 @@ private slots:
     void anUnreadableFileIsReported()
     {
         QDir(FDir->path()).mkdir("folder.mix");
-        TBoxAnswerer answerer({QMessageBox::Ok});
+        TModalAnswerer answerer({QMessageBox::Ok});
         QVERIFY(!FEditor->OpenFile(PathOf("folder.mix")));
         QCOMPARE(answerer.Count(), 1);
-        const TBoxSeen& box = answerer.Last();
+        const TModalSeen& box = answerer.Last();
         QVERIFY2(box.Text.startsWith("Unable to open folder.mix:\r\n\r\n"), qPrintable(box.Text));
         QVERIFY(box.Text.size() > QString("Unable to open folder.mix:\r\n\r\n").size()); // the reason
         QCOMPARE(box.Icon, QMessageBox::Critical);
@@ -357,7 +357,7 @@ private slots:
             WriteFile("Out.mix", "OLD CONTENTS");
         Type(typed);
         FSave->Answers = {path};
-        TBoxAnswerer answerer({QMessageBox::Ok});
+        TModalAnswerer answerer({QMessageBox::Ok});
         QCOMPARE(FEditor->SaveFile(false), int(mrNo));
         QCOMPARE(answerer.Count(), 1);
         const QString prefix = "Unable to save Out.mix:\r\n\r\n";
@@ -390,7 +390,7 @@ private slots:
         QVERIFY(FEditor->OpenFile(WriteFile("Prog.mix", old)));
         FEditor->setPlainText(QString(" NOP\n").repeated(size / 6));
         Type("HLT");
-        TBoxAnswerer answerer({QMessageBox::Ok});
+        TModalAnswerer answerer({QMessageBox::Ok});
         {
             const TFileSizeLimit disk(2048);
             QCOMPARE(FEditor->SaveFile(false), int(mrNo));

@@ -5,7 +5,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
 #include "model/MIXWord.h"
-#include "support/core_words.h"
+#include "support/core/Words.h"
 
 namespace {
 

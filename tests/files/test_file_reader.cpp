@@ -1,7 +1,7 @@
 // The bounded reader: a whole file, never more than the limit counted on the
 // bytes read, and what is no file refused at once.
 #include "files/FileReader.h"
-#include "tests/support/core_scratch.h"
+#include "tests/support/core/Scratch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and says why it failed.
 #include "files/FileError.h"
 #include "files/FileWriter.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/core_scratch.h"
+#include "tests/support/core/FileLimit.h"
+#include "tests/support/core/Scratch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include "machine/MIXMachine.h"
 #include "model/MIXLineList.h"
-#include "support/core_words.h"
+#include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <deque>

@@ -2,7 +2,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXLimits.h"
 #include "model/MIXWord.h"
-#include "support/core_words.h"
+#include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>

@@ -1,6 +1,6 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
-#include "support/core_words.h"
+#include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
 #include "model/MIXProgram.h"
-#include "support/core_words.h"
+#include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <memory>
 

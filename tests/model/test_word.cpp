@@ -1,7 +1,7 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXIndex.h"
 #include "model/MIXWord.h"
-#include "support/core_words.h"
+#include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <array>
 #include <cmath>

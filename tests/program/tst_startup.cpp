@@ -12,10 +12,11 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "program/StartUp.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_ideruns.h"
-#include "tests/support/helper_settings.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/TempSettings.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -91,7 +92,7 @@ private slots:
         Store("CPUForm", "Left", "500");
         Store("CPUForm", "Top", "60");
         std::unique_ptr<TShowSpy> spy;
-        TIdeRun run(QString(), [&](TIdeRun& r) { spy = std::make_unique<TShowSpy>(r.Main.get(), r.Memory); });
+        TIde run(QString(), [&](TIde& r) { spy = std::make_unique<TShowSpy>(r.Main.get(), r.Memory); });
         QVERIFY(run.CPU->isVisible() && run.Memory->isVisible() && run.Devices->isVisible());
         QCOMPARE(run.CPU->geometry().topLeft(), QPoint(500, 60));
         QCOMPARE(run.CPU->CPU(), &run.Main->Machine().CPU());
@@ -119,7 +120,7 @@ private slots:
             Store("", "ReloadLastFile", reload);
         if (listHasOne)
             Store("RecentFiles", "File0", last);
-        TIdeRun run;
+        TIde run;
         QCOMPARE(run.Main->Editor->FileName(), opened ? last : QString());
         QCOMPARE(run.Main->Editor->toPlainText(), opened ? QStringLiteral(" HLT\n END 0\n") : QString());
         QVERIFY(!run.Main->Editor->Modified());
@@ -132,7 +133,7 @@ private slots:
         const QString given = WriteSource(FFiles, "given.mix", " HLT\n");
         Store("RecentFiles", "File0", last);
         const QString relative = QDir::current().relativeFilePath(given);
-        TIdeRun run(relative);
+        TIde run(relative);
         QCOMPARE(run.Main->Editor->FileName(), given);
         QCOMPARE(run.Main->Editor->toPlainText(), QStringLiteral(" HLT\n"));
         QCOMPARE(run.Main->RecentFiles->Files(0), given);
@@ -144,8 +145,8 @@ private slots:
     {
         const QString last = WriteSource(FFiles, "last.mix", " NOP\n");
         Store("RecentFiles", "File0", last);
-        TBoxAnswerer boxes({QMessageBox::Ok});
-        TIdeRun run(FFiles.filePath("nosuch.mix"));
+        TModalAnswerer boxes({QMessageBox::Ok});
+        TIde run(FFiles.filePath("nosuch.mix"));
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Title, QStringLiteral("Error"));
         QCOMPARE(boxes.Last().Text, QStringLiteral("Unable to open nosuch.mix:\r\n\r\nNo such file."));
@@ -159,18 +160,13 @@ private slots:
     // A folder is no source file: the editor's own error box says why.
     void startupFolderGetsTheEditorsError()
     {
-        TBoxAnswerer boxes({QMessageBox::Ok});
-        TIdeRun run(FFiles.path());
+        TModalAnswerer boxes({QMessageBox::Ok});
+        TIde run(FFiles.path());
         QCOMPARE(boxes.Count(), 1);
         QVERIFY2(boxes.Last().Text.startsWith(QStringLiteral("Unable to open ")), qPrintable(boxes.Last().Text));
         QVERIFY(run.Main->isVisible());
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestStartUp test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestStartUp)
 #include "tst_startup.moc"

@@ -1,6 +1,7 @@
 // The real `vortik` program from the outside: --help and --version on standard output without any
 // display, usage errors on standard error with status 64, and a start-up that reaches the shown main
-// window, also when the file asked for is not there.
+// window, also when the file asked for is not there (the program as the start-up benchmark builds it,
+// which reports the shown window and quits).
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,11 +13,11 @@ struct TResult {
     QString Out, Err;
 };
 
-TResult RunVortik(const QStringList& Args, const QProcessEnvironment& Env)
+TResult RunVortik(const QStringList& Args, const QProcessEnvironment& Env, const char* Program = VORTIK_PATH)
 {
     QProcess p;
     p.setProcessEnvironment(Env);
-    p.start(QStringLiteral(VORTIK_PATH), Args);
+    p.start(QString::fromLocal8Bit(Program), Args);
     TResult r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -35,13 +36,12 @@ class TestVortik : public QObject {
     Q_OBJECT
     QTemporaryDir FConfig;
 
-    // Offscreen, with settings in a private folder, quitting as soon as the main window is up.
+    // Offscreen, with settings in a private folder.
     QProcessEnvironment Started() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), FConfig.path());
-        env.insert(QStringLiteral("VORTIK_STARTUP_PROBE"), QStringLiteral("1"));
         return env;
     }
 
@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, boxes);
-        const TResult r = RunVortik(args, Started());
+        const TResult r = RunVortik(args, Started(), VORTIK_PROBE_PATH);
         QCOMPARE(r.Status, 0);
         QVERIFY2(r.Out.startsWith(boxes), qPrintable(r.Out + r.Err));
         const QString shown = r.Out.mid(boxes.size());

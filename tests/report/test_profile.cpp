@@ -6,8 +6,8 @@
 #include "model/Globals.h"
 #include "report/MIXProfile.h"
 #include "model/MIXProgram.h"
-#include "support/core_profile_readers.h"
-#include "support/core_words.h"
+#include "support/core/ProfileReaders.h"
+#include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "shell/DebugListing.h"
 #include "shell/WordRow.h"
 
-#include "tests/support/helper_pixels.h"
+#include "tests/support/widgets/Pixels.h"
 #include <QPainter>
 #include <QtTest>
 #include <memory>

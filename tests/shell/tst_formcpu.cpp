@@ -6,10 +6,11 @@
 #include "controls/SortGrid.h"
 #include "shell/FormCPU.h"
 #include "shell/FormValueEdit.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_settings.h"
-#include "tests/support/helper_views.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/Views.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,10 +196,10 @@ private slots:
     {
         QFETCH(int, row);
         QFETCH(TValueType, type);
-        TModalDriver person;
+        TModalAnswerer person(TModalAnswerer::Dialogs);
         TValueType seen = vtFloat;
         int shown = 0;
-        person.Queue([&](QDialog* d) {
+        person.Queue([&](QWidget* d) {
             auto* editor = static_cast<TfrmValueEdit*>(d);
             seen = editor->ValueType();
             shown = editor->EditedWord().Value();
@@ -216,8 +217,8 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Down);
         QTest::keyClick(grid, Qt::Key_Down);
         QCOMPARE(grid->Row(), 2);
-        TModalDriver person;
-        person.Queue([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
         QTest::keyClick(grid, Qt::Key_Return);
         QCOMPARE(person.Count(), 1);
         QCOMPARE(grid->Row(), 2);
@@ -226,8 +227,8 @@ private slots:
 
     void anEditOfAIsWrittenAndEveryViewRefreshed()
     {
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             TypeWholeValue(d, "-123456");
             QTest::keyClick(d->findChild<TNumEdit*>("edtValue"), Qt::Key_Return); // Set
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
@@ -241,8 +242,8 @@ private slots:
     void withoutARefreshHandlerTheWindowRedrawsItself()
     {
         window->OnRefreshViews = nullptr;
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             TypeWholeValue(d, "65");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
@@ -254,8 +255,8 @@ private slots:
     {
         const std::uint32_t before = Cpu().X().Bits();
         const QString shown = RowText(grid, 1);
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
             QTest::keyClicks(d->findChild<TNumEdit*>("edtValue"), "99");
             QTest::mouseClick(d->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
@@ -271,9 +272,9 @@ private slots:
     // bytes 4 and 5, and the error box names the value.
     void jRefusesAByteOne()
     {
-        TBoxAnswerer boxes({QMessageBox::Ok});
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer boxes({QMessageBox::Ok});
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             QTest::mouseClick(d->findChild<QRadioButton*>("rbWord"), Qt::LeftButton);
             auto* g = d->findChild<TSortGrid*>("grdValue");
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(*g, 1, 0));
@@ -297,33 +298,13 @@ private slots:
         bare.UpdateView();
         QCOMPARE(bare.findChild<QLabel*>("lblComparison")->text(), QString("lblComparison"));
         QCOMPARE(bare.findChild<TSortGrid*>("grdCPU")->Cells(1, 0), QString());
-        TModalDriver person;
+        TModalAnswerer person(TModalAnswerer::Dialogs);
         bare.btnEditClick();
         QCoreApplication::processEvents();
         QCOMPARE(person.Count(), 0);
     }
-
-    void stayOnTopSwitchesWithoutLosingThePlace()
-    {
-        window->move(300, 200);
-        const QRect place = window->geometry();
-        window->SetStayOnTop(false);
-        QVERIFY(!window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-        window->SetStayOnTop(true);
-        QVERIFY(window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-    }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    app.SetTitle("Vortik");
-    TestFormCPU test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormCPU)
 
 #include "tst_formcpu.moc"

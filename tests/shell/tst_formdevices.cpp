@@ -9,11 +9,12 @@
 #include "controls/FileDialog.h"
 #include "devices/MIXDevice.h"
 #include "shell/FormDevices.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_settings.h"
-#include "tests/support/helper_views.h"
+#include "tests/support/core/FileLimit.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/Views.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
@@ -261,7 +262,7 @@ private slots:
         window->MemoForUnit(16)->setPlainText("OLD");
         WriteAll(Path("in.txt"), bytes);
         Choose(window->OpenDlg(), Path("in.txt"));
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
         window->actLoad->trigger();
         QCOMPARE(boxes.Count(), 0);
         TMIXLineList& medium = window->LinesForUnit(16);
@@ -291,7 +292,7 @@ private slots:
         QPlainTextEdit* memo = window->MemoForUnit(16);
         memo->setPlainText("TYPED BY HAND\nSECOND");
         Choose(window->OpenDlg(), Path(name));
-        TBoxAnswerer boxes({QMessageBox::Ok});
+        TModalAnswerer boxes({QMessageBox::Ok});
         window->actLoad->trigger();
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Icon, QMessageBox::Critical);
@@ -305,7 +306,7 @@ private slots:
         window->MemoForUnit(16)->setPlainText("NEW");
         WriteAll(Path("keep.txt"), "OLD\r\n");
         QDir(dir->path()).mkdir("folder");
-        TBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok});
+        TModalAnswerer boxes({QMessageBox::Ok, QMessageBox::Ok});
         Choose(window->SaveDlg(), Path("no such folder/out.txt"));
         window->actSave->trigger();
         QCOMPARE(boxes.Count(), 1);
@@ -341,7 +342,7 @@ private slots:
         tabs->setCurrentIndex(2);
         WriteAll(Path("printer.txt"), "OLD\r\n");
         Choose(window->SaveDlg(), Path("printer.txt"));
-        TBoxAnswerer boxes({QMessageBox::Ok});
+        TModalAnswerer boxes({QMessageBox::Ok});
         {
             const TFileSizeLimit disk(2048);
             window->actSave->trigger();
@@ -355,23 +356,8 @@ private slots:
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(ReadAll(Path("printer.txt")).size(), lines * 122);
     }
-
-    void stayOnTopSwitchesWithoutLosingThePlace()
-    {
-        const QRect place = window->geometry();
-        window->SetStayOnTop(false);
-        QVERIFY(!window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-    }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    app.SetTitle("Vortik");
-    TestFormDevices test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormDevices)
 
 #include "tst_formdevices.moc"

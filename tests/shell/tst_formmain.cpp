@@ -15,12 +15,13 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_ide.h"
-#include "tests/support/helper_modal.h"
-#include "tests/support/helper_views.h"
+#include "tests/support/core/FileLimit.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/Views.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
@@ -45,6 +46,7 @@ bool WriteFile(const QString& Path, const QByteArray& Bytes)
 
 class TestFormMain : public QObject {
     Q_OBJECT
+    std::unique_ptr<TTempSettings> FSettings;
     std::unique_ptr<TIde> I;
     TfrmMain* M = nullptr;
 
@@ -82,12 +84,14 @@ class TestFormMain : public QObject {
 private slots:
     void init()
     {
+        FSettings = std::make_unique<TTempSettings>();
         I = std::make_unique<TIde>();
-        M = I->Main;
+        M = I->Main.get();
     }
     void cleanup()
     {
         I.reset();
+        FSettings.reset();
         M = nullptr;
     }
 
@@ -391,7 +395,7 @@ private slots:
     void closingWithUnsavedTextAsks()
     {
         I->Type(" NOP");
-        TBoxAnswerer boxes({QMessageBox::No});
+        TModalAnswerer boxes({QMessageBox::No});
         QVERIFY(!M->close());
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Title, QString("Confirmation"));
@@ -423,7 +427,7 @@ private slots:
         QVERIFY(M->Editor->OpenFile(path));
         I->SetSource(QString(" NOP\n").repeated(size / 6));
         I->Type(" HLT");
-        TBoxAnswerer boxes({QMessageBox::Ok, QMessageBox::No});
+        TModalAnswerer boxes({QMessageBox::Ok, QMessageBox::No});
         {
             const TFileSizeLimit disk(2048);
             I->Key(Qt::Key_S, Qt::ControlModifier);
@@ -441,7 +445,7 @@ private slots:
 
     void closingWithoutChangesDoesNotAsk()
     {
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
         QVERIFY(M->close());
         QCOMPARE(boxes.Count(), 0);
     }
@@ -592,11 +596,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestFormMain test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormMain)
 
 #include "tst_formmain.moc"

@@ -12,10 +12,12 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/helper_ide.h"
-#include "tests/support/helper_modal.h"
+#include "tests/support/core/FileLimit.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/ModalAnswerer.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,6 +57,7 @@ TMIXProfileFormat FormatOf(const QByteArray& Bytes)
 
 class TestFormMainExport : public QObject {
     Q_OBJECT
+    std::unique_ptr<TTempSettings> FSettings;
     std::unique_ptr<TIde> I;
     TfrmMain* M = nullptr;
     std::unique_ptr<QTemporaryDir> Dir;
@@ -126,14 +129,16 @@ class TestFormMainExport : public QObject {
 private slots:
     void init()
     {
+        FSettings = std::make_unique<TTempSettings>();
         I = std::make_unique<TIde>();
-        M = I->Main;
+        M = I->Main.get();
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
     }
     void cleanup()
     {
         I.reset();
+        FSettings.reset();
         M = nullptr;
         Dir.reset();
     }
@@ -439,10 +444,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestFormMainExport test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormMainExport)
 #include "tst_formmain_export.moc"

@@ -12,11 +12,12 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/WordRow.h"
-#include "tests/support/helper_pixels.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_ide.h"
-#include "tests/support/helper_modal.h"
+#include "tests/support/widgets/Pixels.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/TempSettings.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -41,6 +42,7 @@ const QString Forever = " ORIG 100\nSTART INCA 1\n JMP START\n END START";
 
 class TestFormMainRun : public QObject {
     Q_OBJECT
+    std::unique_ptr<TTempSettings> FSettings;
     std::unique_ptr<TIde> I;
     TfrmMain* M = nullptr;
 
@@ -74,13 +76,15 @@ class TestFormMainRun : public QObject {
 private slots:
     void init()
     {
+        FSettings = std::make_unique<TTempSettings>();
         I = std::make_unique<TIde>();
-        M = I->Main;
+        M = I->Main.get();
         M->actViewCPU->trigger();
     }
     void cleanup()
     {
         I.reset();
+        FSettings.reset();
         M = nullptr;
     }
 
@@ -320,7 +324,7 @@ private slots:
     void anUnassembledCellIsConfirmed()
     {
         QVERIFY(I->Assemble(" ORIG 100\nSTART JMP 200\n HLT\n END START"));
-        TBoxAnswerer boxes({QMessageBox::No});
+        TModalAnswerer boxes({QMessageBox::No});
         I->Run();
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Title, QString("Confirmation"));
@@ -346,11 +350,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestFormMainRun test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormMainRun)
 
 #include "tst_formmain_run.moc"

@@ -8,10 +8,11 @@
 #include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
 #include "shell/WordRow.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_settings.h"
-#include "tests/support/helper_views.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/Views.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -328,7 +329,7 @@ private slots:
         QFETCH(QString, text);
         Memory().Cell(address).SetBreakpoint(breakpoint);
         Find(QString::number(address));
-        TBoxAnswerer boxes({QMessageBox::Ok});
+        TModalAnswerer boxes({QMessageBox::Ok});
         QTest::mouseClick(window->findChild<QToolButton*>("btnInfo"), Qt::LeftButton);
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Title, QString("Memory Information"));
@@ -340,8 +341,8 @@ private slots:
     void anEditIsWrittenAndTheViewsRefreshed()
     {
         Find("2000");
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             QCOMPARE(static_cast<TfrmValueEdit*>(d)->ValueType(), vtWord);
             TypeWholeValue(d, "-4097");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
@@ -353,7 +354,7 @@ private slots:
         QCOMPARE(refreshes, 1);
         QCOMPARE(RowText(2000), QString("2000 - 0 0 1 0 1"));
 
-        person.Queue([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        person.Queue([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(*grid, 4, 2000));
         QCOMPARE(person.Count(), 2);
         QCOMPARE(Memory().Peek(2000).Value(), -4097);
@@ -365,9 +366,9 @@ private slots:
     void editingALockedCell()
     {
         Find("505");
-        TBoxAnswerer boxes({QMessageBox::Ok});
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer boxes({QMessageBox::Ok});
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             TypeWholeValue(d, "7");
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         });
@@ -385,29 +386,14 @@ private slots:
         bare.show();
         bare.UpdateView();
         QCOMPARE(bare.findChild<TSortGrid*>("grdMemory")->Cells(1, 0), QString());
-        TModalDriver person;
+        TModalAnswerer person(TModalAnswerer::Dialogs);
         bare.btnEditClick();
         bare.btnInfoClick();
         QCoreApplication::processEvents();
         QCOMPARE(person.Count(), 0);
     }
-
-    void stayOnTopSwitchesWithoutLosingThePlace()
-    {
-        const QRect place = window->geometry();
-        window->SetStayOnTop(false);
-        QVERIFY(!window->StayOnTop());
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->geometry(), place);
-    }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    app.SetTitle("Vortik");
-    TestFormMemory test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormMemory)
 
 #include "tst_formmemory.moc"

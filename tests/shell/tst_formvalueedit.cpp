@@ -4,9 +4,10 @@
 #include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
 #include "shell/FormValueEdit.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_views.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/Views.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -289,8 +290,8 @@ private slots:
     // The one edit both views use, answered as a person would.
     void okAppliesThePendingEntryAndCancelChangesNothing()
     {
-        TModalDriver person;
-        person.Queue([](QDialog* d) {
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        person.Queue([](QWidget* d) {
             auto* grid = d->findChild<TSortGrid*>("grdValue");
             QTest::keyClick(grid, Qt::Key_Return);
             auto* entry = d->findChild<TNumEdit*>("edtValue");
@@ -305,7 +306,7 @@ private slots:
         QCOMPARE(edited->Value(), -77);
         QVERIFY(owner.findChildren<TfrmValueEdit*>().isEmpty()); // the editor is gone
 
-        person.Queue([](QDialog* d) {
+        person.Queue([](QWidget* d) {
             auto* grid = d->findChild<TSortGrid*>("grdValue");
             QTest::keyClick(grid, Qt::Key_Return);
             QTest::keyClicks(d->findChild<TNumEdit*>("edtValue"), "1");
@@ -317,9 +318,9 @@ private slots:
 
     void editWordOpensInTheCallersType()
     {
-        TModalDriver person;
+        TModalAnswerer person(TModalAnswerer::Dialogs);
         TValueType seen = vtWord;
-        person.Queue([&seen](QDialog* d) {
+        person.Queue([&seen](QWidget* d) {
             seen = static_cast<TfrmValueEdit*>(d)->ValueType();
             QVERIFY(d->findChild<QRadioButton*>("rbIndex")->isChecked());
             QTest::mouseClick(d->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
@@ -337,11 +338,11 @@ private slots:
     // the dialog stays open in entry mode and the word is as before.
     void floatOutOfRangeKeepsTheDialogOpen()
     {
-        TBoxAnswerer boxes({QMessageBox::Ok});
-        TModalDriver person;
+        TModalAnswerer boxes({QMessageBox::Ok});
+        TModalAnswerer person(TModalAnswerer::Dialogs);
         bool stayedOpen = false, entryMode = false;
         std::uint32_t bitsAfterError = 0;
-        person.Queue([&](QDialog* d) {
+        person.Queue([&](QWidget* d) {
             auto* editor = static_cast<TfrmValueEdit*>(d);
             QTest::keyClick(d->findChild<TSortGrid*>("grdValue"), Qt::Key_Return);
             auto* entry = d->findChild<TNumEdit*>("edtValue");
@@ -367,12 +368,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    app.SetTitle("Vortik");
-    TestFormValueEdit test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestFormValueEdit)
 
 #include "tst_formvalueedit.moc"

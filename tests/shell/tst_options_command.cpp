@@ -12,9 +12,11 @@
 #include "shell/FormMemory.h"
 #include "shell/FormOptions.h"
 #include "shell/FormSplash.h"
-#include "tests/support/helper_ideruns.h"
-#include "tests/support/helper_settings.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/TempSettings.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -36,7 +38,8 @@ QFont Mono(int Points)
 // Picks Font in the font dialog that the Font button opens, and confirms it.
 void PickFont(TfrmOptions* Options, const QFont& Font)
 {
-    WhenModalShows("QFontDialog", [Font](QWidget* w) {
+    TModalAnswerer person("QFontDialog");
+    person.Queue([Font](QWidget* w) {
         auto* dlg = static_cast<QFontDialog*>(w);
         dlg->setCurrentFont(Font);
         QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -74,13 +77,13 @@ private:
 class TestOptionsCommand : public QObject {
     Q_OBJECT
     std::unique_ptr<TTempSettings> FTemp;
-    std::unique_ptr<TIdeRun> I;
+    std::unique_ptr<TIde> I;
 
 private slots:
     void init()
     {
         FTemp = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIdeRun>();
+        I = std::make_unique<TIde>();
     }
     void cleanup()
     {
@@ -212,7 +215,8 @@ private slots:
     {
         bool okShown = false;
         QString caption;
-        WhenModalShows("TfrmSplash", [&](QWidget* w) {
+        TModalAnswerer person("TfrmSplash");
+        person.Queue([&](QWidget* w) {
             auto* about = static_cast<TfrmSplash*>(w);
             okShown = about->btnOK->isVisible();
             caption = about->windowTitle();
@@ -232,10 +236,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestOptionsCommand test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestOptionsCommand)
 #include "tst_options_command.moc"

@@ -6,8 +6,7 @@
 #include "shell/FormBreak.h"
 #include "shell/FormHalt.h"
 #include "shell/MachineDialogs.h"
-#include "tests/support/helper_dialogs.h"
-#include "tests/support/helper_modal.h"
+#include "tests/support/widgets/ModalAnswerer.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(TMIXMachineState)
+Q_DECLARE_METATYPE(TMIXHaltAnswer)
 
 class TestRunDialogs : public QObject {
     Q_OBJECT
@@ -58,17 +58,17 @@ private slots:
     void haltDialogAnswers_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<TMIXMachineState>("state");
-        QTest::newRow("Stop ends the program") << "Stop" << msEnded;
-        QTest::newRow("Break pauses") << "Break" << msStopped;
-        QTest::newRow("Continue goes on") << "Continue" << msRunning;
-        QTest::newRow("Enter is Break") << "Enter" << msStopped;
-        QTest::newRow("Escape does nothing, then Continue") << "Escape" << msRunning;
+        QTest::addColumn<TMIXHaltAnswer>("answer");
+        QTest::newRow("Stop ends the program") << "Stop" << haStop;
+        QTest::newRow("Break pauses") << "Break" << haBreak;
+        QTest::newRow("Continue goes on") << "Continue" << haContinue;
+        QTest::newRow("Enter is Break") << "Enter" << haBreak;
+        QTest::newRow("Escape does nothing, then Continue") << "Escape" << haContinue;
     }
     void haltDialogAnswers()
     {
         QFETCH(QString, how);
-        QFETCH(TMIXMachineState, state);
+        QFETCH(TMIXHaltAnswer, answer);
         TModalAnswerer answerer;
         if (how == "Enter") {
             answerer.Queue(TModalAnswerer::Key(Qt::Key_Return));
@@ -79,16 +79,19 @@ private slots:
             answerer.Queue(TModalAnswerer::Click(how));
         }
         TfrmHalt dialog;
-        QCOMPARE(dialog.Execute(), state);
+        QCOMPARE(dialog.Execute(), answer);
         QCOMPARE(answerer.Pending(), 0);
     }
 
-    void anyOtherResultContinues()
+    // Closed by other means than its three buttons, the dialog lets the program go on.
+    void anyOtherWayOutContinues()
     {
-        QCOMPARE(TfrmHalt::StateOfResult(mrCancel), msEnded);
-        QCOMPARE(TfrmHalt::StateOfResult(mrNo), msStopped);
-        for (int other : {int(mrNone), int(mrOk), int(mrYes), 3, 99})
-            QCOMPARE(TfrmHalt::StateOfResult(other), msRunning);
+        for (int result : {int(mrNone), int(mrOk), int(mrCancel), int(mrNo), int(mrYes), 99}) {
+            TModalAnswerer answerer;
+            answerer.Queue([result](QWidget* d) { static_cast<QDialog*>(d)->done(result); });
+            TfrmHalt dialog;
+            QCOMPARE(dialog.Execute(), haContinue);
+        }
     }
 
     void breakDialogLooksAsResourced()
@@ -194,7 +197,7 @@ private slots:
         machine.SetDialogs(&dialogs);
         TMIXProgram empty;
         machine.Load(empty);
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
         if (answer != QMessageBox::NoButton)
             boxes.Queue(QMessageBox::StandardButton(answer));
         machine.Step();
@@ -218,7 +221,7 @@ private slots:
         TMIXAssembler assembler(source);
         QVERIFY(assembler.Assemble());
         machine.Load(assembler.Program());
-        TBoxAnswerer boxes;
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
         QVERIFY(!machine.Step());
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Title, QString("Error"));

@@ -12,10 +12,11 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/FormOptions.h"
-#include "tests/support/core_file_limit.h"
-#include "tests/support/helper_ideruns.h"
-#include "tests/support/helper_settings.h"
+#include "tests/support/core/FileLimit.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/TempSettings.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
@@ -48,7 +49,7 @@ struct TLive {
     bool Bold, Italic;
 };
 
-TLive LiveOf(const TIdeRun& Run)
+TLive LiveOf(const TIde& Run)
 {
     const QFont f = Run.Main->Editor->font();
     TMIXMachine& m = Run.Main->Machine();
@@ -68,7 +69,7 @@ private slots:
 
     void firstStartGivesEveryDefault()
     {
-        TIdeRun run;
+        TIde run;
         const TLive live = LiveOf(run);
         QVERIFY(!run.CPU->isVisible() && !run.Memory->isVisible() && !run.Devices->isVisible());
         QCOMPARE(live.Family, QStringLiteral("Courier New"));
@@ -253,7 +254,7 @@ private slots:
         QFETCH(QString, what);
         QFETCH(QString, expected);
         Store(section, name, text);
-        TIdeRun run;
+        TIde run;
         const TLive live = LiveOf(run);
         const QMap<QString, QString> seen = {{"halt", QString::number(live.HaltCycles)},
             {"bold", QString::number(live.Bold)}, {"italic", QString::number(live.Italic)},
@@ -283,7 +284,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         FTemp->WriteRaw(bytes);
-        TIdeRun run;
+        TIde run;
         const TLive live = LiveOf(run);
         QVERIFY(live.HaltCycles == 1000 || live.HaltCycles == 5);
         QVERIFY(!live.Family.isEmpty());
@@ -299,13 +300,13 @@ private slots:
     void aFullDiskAtCloseKeepsTheLastSettings()
     {
         {
-            TIdeRun run;
+            TIde run;
             run.Main->Machine().SetHaltCycles(555);
             run.Close();
         }
         const QByteArray saved = FTemp->ReadRaw();
         QVERIFY(saved.contains("HaltCycles=555\n"));
-        TIdeRun run;
+        TIde run;
         run.Main->Machine().SetHaltCycles(777);
         {
             const TFileSizeLimit disk(256);
@@ -324,7 +325,7 @@ private slots:
         const QRect floatingEdit(150, 320, 140, 34);
         StoreToolbar(QStringLiteral("toolEdit"), true, QString(), floatingEdit);
         {
-            TIdeRun run;
+            TIde run;
             QVERIFY(run.Main->toolEdit->isFloating());
             QCOMPARE(run.Main->toolEdit->geometry(), floatingEdit);
             run.Options([](TfrmOptions* o) {
@@ -358,7 +359,7 @@ private slots:
         QCOMPARE(Stored("toolEdit", "Floating"), QStringLiteral("1"));
         QCOMPARE(Stored("Font", "Name"), QStringLiteral("DejaVu Sans Mono"));
 
-        TIdeRun again;
+        TIde again;
         const TLive live = LiveOf(again);
         QVERIFY(!live.ReloadLastFile);
         QVERIFY(!live.StayOnTop);
@@ -394,7 +395,7 @@ private slots:
         StoreToolbar(QStringLiteral("toolRun"), false, Bottom, QRect(0, 0, 120, 26));
         StoreToolbar(QStringLiteral("toolEdit"), false, Top, QRect(0, 0, 100, 26));
         StoreToolbar(QStringLiteral("toolView"), true, QString(), QRect(-6000, 4000, 120, 30));
-        TIdeRun run;
+        TIde run;
         TfrmMain& m = *run.Main;
         QCOMPARE(m.toolBarArea(m.toolFile), Qt::BottomToolBarArea);
         QCOMPARE(m.toolBarArea(m.toolRun), Qt::BottomToolBarArea);
@@ -486,7 +487,7 @@ private slots:
         StoreToolbar(QStringLiteral("toolRun"), false, Top, QRect(0, 30, 120, 26));
         StoreToolbar(QStringLiteral("toolView"), false, Top, QRect(130, 30, 120, 26));
         {
-            TIdeRun run;
+            TIde run;
             TfrmMain& m = *run.Main;
             QCOMPARE(m.toolEdit->y(), m.toolFile->y());
             QCOMPARE(m.toolView->y(), m.toolRun->y());
@@ -494,7 +495,7 @@ private slots:
             QVERIFY(m.toolRun->x() < m.toolView->x());
             run.Close();
         }
-        TIdeRun again; // what the first run wrote reads back into the same rows
+        TIde again; // what the first run wrote reads back into the same rows
         QVERIFY(again.Main->toolRun->y() >= again.Main->toolFile->geometry().bottom());
         QCOMPARE(again.Main->toolView->y(), again.Main->toolRun->y());
     }
@@ -502,7 +503,7 @@ private slots:
     // The memory window holds the choice: the CPU window's own style is not what is saved.
     void viewsStayOnTopLivesInTheMemoryWindow()
     {
-        TIdeRun run;
+        TIde run;
         run.Options([](TfrmOptions* o) {
             QVERIFY(o->chkStayOnTop->isChecked());
             o->chkStayOnTop->setChecked(false);
@@ -519,7 +520,7 @@ private slots:
     // Tabs stand every 12 blanks of whatever font the editor has.
     void editorFontSetsTheTabStops()
     {
-        TIdeRun run;
+        TIde run;
         for (int points : {10, 17}) {
             QFont font(QStringLiteral("DejaVu Sans Mono"), points);
             run.Main->ApplyEditorFont(font);
@@ -530,10 +531,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestSettingsPersist test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestSettingsPersist)
 #include "tst_settings_persist.moc"

@@ -6,6 +6,7 @@
 #include "shell/FormSplash.h"
 #include "shell/ThreadSplash.h"
 
+#include "tests/support/widgets/TestMain.h"
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -171,12 +172,8 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    TestSplash test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+// Set before the application object exists, which reads it.
+[[maybe_unused]] const bool ScaledTwice = qputenv("QT_SCALE_FACTOR", "2");
+
+VORTIK_TEST_MAIN(TestSplash)
 #include "tst_splash.moc"

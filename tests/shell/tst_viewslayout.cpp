@@ -10,8 +10,8 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
-#include "tests/support/helper_settings.h"
-#include "tests/support/helper_views.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/Views.h"
 
 #include <QAbstractButton>
 #include <QLabel>

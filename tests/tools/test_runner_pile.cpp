@@ -2,7 +2,7 @@
 // summary, the exit code of the worst verdict, the order of the output under
 // -j, per-source outputs through {}, and the report.
 #include "runner_fixture.h"
-#include "support/core_profile_readers.h"
+#include "support/core/ProfileReaders.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // vortik-run --profile: the options through the built program, the profile
 // it writes after every kind of end, read back in each format.
 #include "runner_fixture.h"
-#include "support/core_profile_readers.h"
+#include "support/core/ProfileReaders.h"
 
 #include <map>
 

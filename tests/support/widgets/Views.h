@@ -1,21 +1,17 @@
 #pragma once
 // What the tests of the debugger views share: a machine that has run a small program, and
-// a person answering the modal dialogs the views open.
+// a person's ways into the grids and the value editor.
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
 
-#include <QDialog>
-#include <QObject>
 #include <QPoint>
-#include <QPointer>
-#include <QTimer>
-#include <deque>
-#include <functional>
+#include <QString>
 #include <string>
 #include <vector>
 
+class QWidget;
 class TSortGrid;
 
 // A machine with an assembler over a vector of source lines and an empty vector
@@ -37,25 +33,6 @@ public:
     TMIXStringList Source;
     TMIXAssembler Assembler{Source};
     TMIXStringList Media[MIXUnitCount];
-};
-
-// Drives the modal dialogs of the views as a person would: each time a dialog
-// (not a message box) becomes the active modal window, the next queued script
-// gets it. A dialog that appears with no script queued is cancelled with Escape.
-class TModalDriver : public QObject {
-public:
-    using TScript = std::function<void(QDialog* Dialog)>;
-    TModalDriver();
-    void Queue(TScript Script) { FScripts.push_back(std::move(Script)); }
-    // The dialogs seen so far.
-    int Count() const { return FCount; }
-
-private:
-    void Poll();
-    std::deque<TScript> FScripts;
-    QPointer<QDialog> FLast;
-    int FCount = 0;
-    QTimer FTimer;
 };
 
 // The centre of a grid cell, in the coordinates of the grid's viewport.

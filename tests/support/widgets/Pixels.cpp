@@ -1,4 +1,4 @@
-#include "tests/support/helper_pixels.h"
+#include "tests/support/widgets/Pixels.h"
 
 int CountPixels(const QImage& Image, const QRect& Rect, bool (*Match)(QColor))
 {

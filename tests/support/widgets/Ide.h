@@ -1,12 +1,13 @@
 #pragma once
-// The IDE as the program starts it, for the tests of the main window: the main
-// window, then the devices, CPU and memory windows, all four wired together
-// when the main window is first shown; settings in a private folder; errors
-// that reach the application's error box are recorded instead of shown.
-#include "tests/support/helper_settings.h"
+// The IDE as the program starts it (CreateIdeWindows): the main window, then the devices, CPU and memory
+// windows, which it owns; the main window shown, which reads the settings, and active. Closed as the
+// person closes it, it writes them; several IDEs one after another on one TTempSettings are restarts
+// of the program. Errors that reach the application's error box are recorded instead of shown.
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 class QAction;
 class TSortGrid;
@@ -14,6 +15,7 @@ class TfrmCPU;
 class TfrmDevices;
 class TfrmMain;
 class TfrmMemory;
+class TfrmOptions;
 
 // The program most main-window tests run: a comment, then a loop that runs
 // three times and halts.
@@ -27,17 +29,18 @@ inline const QString Countdown = "* COUNT DOWN\n" // 1
 
 class TIde {
 public:
-    TIde();
+    // StartupFile: as `vortik FILE` gives it. BeforeShow runs between creation and the first showing.
+    explicit TIde(const QString& StartupFile = QString(), const std::function<void(TIde&)>& BeforeShow = {});
     ~TIde();
     TIde(const TIde&) = delete;
     TIde& operator=(const TIde&) = delete;
 
-    TfrmMain* Main;
-    TfrmDevices* Devices;
-    TfrmCPU* CPU;
-    TfrmMemory* Memory;
-    // Messages the application's error box showed, oldest first.
-    QStringList Errors;
+    // Closes the main window as its close box would; the settings and placements are written. The
+    // windows are destroyed, as at the end of the program, so the recent files list saves itself too.
+    void Close();
+    // Opens the Options dialog from the View menu's command, lets Answer work it as a person would, and
+    // returns once it has closed.
+    void Options(const std::function<void(TfrmOptions*)>& Answer);
 
     // The application falls idle: enabling, ticks, title and status bar.
     void Idle() const;
@@ -58,6 +61,10 @@ public:
     void Run() const;
     void Step() const;
 
-private:
-    TTempSettings FSettings;
+    std::unique_ptr<TfrmMain> Main;
+    TfrmDevices* Devices = nullptr;
+    TfrmCPU* CPU = nullptr;
+    TfrmMemory* Memory = nullptr;
+    // Messages the application's error box showed, oldest first.
+    QStringList Errors;
 };

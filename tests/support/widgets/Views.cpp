@@ -1,11 +1,10 @@
-#include "tests/support/helper_views.h"
+#include "tests/support/widgets/Views.h"
 
 #include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
 #include "devices/MIXDevice.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTest>
 
 TTestMachine::TTestMachine()
@@ -32,29 +31,6 @@ int TTestMachine::Run(int Limit)
             break;
     }
     return steps;
-}
-
-TModalDriver::TModalDriver()
-{
-    FTimer.setInterval(5);
-    connect(&FTimer, &QTimer::timeout, this, &TModalDriver::Poll);
-    FTimer.start();
-}
-
-void TModalDriver::Poll()
-{
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible() || qobject_cast<QMessageBox*>(dialog) || dialog == FLast)
-        return;
-    FLast = dialog;
-    ++FCount;
-    if (FScripts.empty()) {
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        return;
-    }
-    TScript script = std::move(FScripts.front());
-    FScripts.pop_front();
-    script(dialog);
 }
 
 QPoint CellCentre(TSortGrid& Grid, int Col, int Row) { return Grid.CellRect(Col, Row).center(); }

@@ -1,39 +1,63 @@
-#include "tests/support/helper_ide.h"
-#include <QAction>
+#include "tests/support/widgets/Ide.h"
 #include "app/Application.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
+#include "program/StartUp.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "shell/FormOptions.h"
+#include "tests/support/widgets/ModalAnswerer.h"
+#include <QAction>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
-TIde::TIde()
+TIde::TIde(const QString& StartupFile, const std::function<void(TIde&)>& BeforeShow)
 {
     TApplication* app = TApplication::Instance();
     app->SetTitle(QStringLiteral("Vortik"));
     app->ErrorBox = [this](const QString&, const QString& Message) { Errors << Message; };
-    Main = new TfrmMain;
-    Devices = new TfrmDevices(Main);
-    CPU = new TfrmCPU(Main);
-    Memory = new TfrmMemory(Main);
-    Main->SetViews(Devices, CPU, Memory);
+    Main = CreateIdeWindows();
+    Devices = Main->Devices();
+    CPU = Main->CPUView();
+    Memory = Main->MemoryView();
+    Main->SetStartupFile(StartupFile);
+    if (BeforeShow)
+        BeforeShow(*this);
     Main->show();
+    if (!QTest::qWaitForWindowExposed(Main.get()))
+        qWarning("the main window was not shown");
     Main->activateWindow();
-    if (!QTest::qWaitForWindowActive(Main))
+    if (!QTest::qWaitForWindowActive(Main.get()))
         qWarning("the main window did not become active");
     Idle();
 }
 
 TIde::~TIde()
 {
-    // Nothing may ask about unsaved text on the way out.
-    Main->Editor->SetModified(false);
-    delete Main;
+    if (Main)
+        Main->Editor->SetModified(false); // nothing may ask about unsaved text on the way out
+    Main.reset();
     TApplication::Instance()->ErrorBox = nullptr;
+}
+
+void TIde::Close()
+{
+    Main->Editor->SetModified(false);
+    Main->close();
+    Main.reset();
+    Devices = nullptr;
+    CPU = nullptr;
+    Memory = nullptr;
+}
+
+void TIde::Options(const std::function<void(TfrmOptions*)>& Answer)
+{
+    TModalAnswerer person("TfrmOptions");
+    person.Queue([Answer](QWidget* w) { Answer(static_cast<TfrmOptions*>(w)); });
+    Main->ExecuteAction(Main->Options1);
 }
 
 void TIde::Idle() const { TApplication::Instance()->DoIdle(); }
@@ -42,13 +66,13 @@ void TIde::Key(int Key, Qt::KeyboardModifiers Modifiers) const
 {
     // The window manager gives the main window back its activation when a
     // dialog closes; the offscreen platform has none.
-    if (QApplication::activeWindow() != Main) {
+    if (QApplication::activeWindow() != Main.get()) {
         Main->activateWindow();
-        if (!QTest::qWaitForWindowActive(Main))
+        if (!QTest::qWaitForWindowActive(Main.get()))
             qWarning("the main window did not become active again");
     }
     Idle();
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Main;
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Main.get();
     QTest::keyClick(target, Qt::Key(Key), Modifiers);
     Idle();
 }

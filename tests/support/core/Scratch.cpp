@@ -1,4 +1,4 @@
-#include "tests/support/core_scratch.h"
+#include "tests/support/core/Scratch.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>

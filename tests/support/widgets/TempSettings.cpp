@@ -1,4 +1,4 @@
-#include "tests/support/helper_settings.h"
+#include "tests/support/widgets/TempSettings.h"
 #include "app/Settings.h"
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Settings.h"
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ public:
     void WriteRaw(const QByteArray& bytes) const;
     QByteArray ReadRaw() const;
 
-    static inline const QString Key = QStringLiteral("\\Software\\Corvane\\Vortik");
+    static inline const QString Key = TSettingsStore::ProgramKey;
 
 private:
     QTemporaryDir FDir;

@@ -1,4 +1,4 @@
-#include "support/core_profile_readers.h"
+#include "support/core/ProfileReaders.h"
 #include "model/MIXText.h"
 #include <charconv>
 #include <stdexcept>

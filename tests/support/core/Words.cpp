@@ -1,4 +1,4 @@
-#include "support/core_words.h"
+#include "support/core/Words.h"
 #include "model/MIXExceptions.h"
 #include <sstream>
 #include <stdexcept>
