@@ -464,7 +464,7 @@ private slots:
         Store("View", "CPU", "1");
         Store("View", "Memory", "1");
         Store("View", "Devices", "1");
-        TIdeRun run;
+        TIde run;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const QList<QWidget*> windows = {run.Main.get(), run.CPU, run.Memory, run.Devices, run.Main->toolEdit};
         for (QWidget* w : windows) {

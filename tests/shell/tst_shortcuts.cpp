@@ -7,7 +7,9 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
-#include "tests/support/helper_ide.h"
+#include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/TempSettings.h"
+#include "tests/support/widgets/TestMain.h"
 
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -16,6 +18,7 @@
 
 class TestShortcuts : public QObject {
     Q_OBJECT
+    std::unique_ptr<TTempSettings> FSettings;
     std::unique_ptr<TIde> I;
     TfrmMain* M = nullptr;
     // The file dialogs asked for, by title, in order; every one is cancelled.
@@ -47,8 +50,9 @@ class TestShortcuts : public QObject {
 private slots:
     void init()
     {
+        FSettings = std::make_unique<TTempSettings>();
         I = std::make_unique<TIde>();
-        M = I->Main;
+        M = I->Main.get();
         Asked.clear();
         for (TFileDialog* dialog : {M->OpenDlg, M->SaveDlg, I->Devices->OpenDlg(), I->Devices->SaveDlg()})
             Record(dialog);
@@ -59,6 +63,7 @@ private slots:
     void cleanup()
     {
         I.reset();
+        FSettings.reset();
         M = nullptr;
     }
 
@@ -102,11 +107,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    TApplication app(argc, argv);
-    TestShortcuts test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORTIK_TEST_MAIN(TestShortcuts)
 
 #include "tst_shortcuts.moc"
