@@ -15,6 +15,7 @@
 #include "devices/MIXDevice.h"
 #include "files/FileError.h"
 #include "machine/MIXMachine.h"
+#include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/MIXHighlighter.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -266,19 +267,12 @@ void TfrmMain::lstErrorsDblClick()
     const QListWidgetItem* item = lstErrors->currentItem();
     if (!item)
         return;
-    // "Error - (12): ..." names line 12; "(Global)" names none.
-    const QString text = item->text();
-    const qsizetype open = text.indexOf(QLatin1Char('('));
-    const qsizetype close = text.indexOf(QLatin1Char(')'));
-    if (open < 0 || close <= open)
-        return;
-    const QString number = text.mid(open + 1, close - open - 1);
-    bool ok = false;
-    const int n = number.toInt(&ok, 10);
-    if (!ok || number.trimmed() != number || n - 1 < 0 || n - 1 >= Editor->Lines().Count())
+    const std::optional<TMIXDiagnostic> diagnostic = DiagnosticOfItem(*item);
+    // "Global" (line 0) names no line; a line past the text went since the assembly.
+    if (!diagnostic || diagnostic->Line < 1 || diagnostic->Line > Editor->Lines().Count())
         return;
     PageCtrl->setCurrentWidget(tabEditor);
-    Editor->GoToLine(n - 1, true);
+    Editor->GoToLine(diagnostic->Line - 1, true);
     Editor->setFocus();
 }
 

@@ -5,6 +5,7 @@
 #include "bridge/TextLineList.h"
 #include "controls/MEditor.h"
 #include "machine/MIXMachine.h"
+#include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/LineMarks.h"
 #include "shell/FormBreak.h"
 #include "shell/FormCPU.h"
@@ -71,10 +72,10 @@ void TfrmMain::actRunAssembleExecute()
     TWaitCursor wait;
     ResetAll();
     const bool assembled = FAssembler->Assemble();
-    for (const std::string& message : FAssembler->Messages())
-        lstErrors->addItem(ToQString(message));
-    ShowErrorPane(!FAssembler->Messages().empty());
-    Editor->SetLineMarks(LineMarksOfMessages(FAssembler->Messages()));
+    for (const TMIXDiagnostic& diagnostic : FAssembler->Diagnostics())
+        lstErrors->addItem(NewDiagnosticItem(diagnostic));
+    ShowErrorPane(!FAssembler->Diagnostics().empty());
+    Editor->SetLineMarks(LineMarksOfDiagnostics(FAssembler->Diagnostics()));
     if (!assembled)
         return;
     // Without this every loaded cell would reach the listing as modified.

@@ -1,10 +1,11 @@
-// The assembler's messages as marks on the source editor's lines.
+// The assembler's diagnostics in the widgets: marks on the source editor's
+// lines, and the error pane's items that carry them.
 #include "assembler/MIXAssembler.h"
 #include "controls/MEditor.h"
+#include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/LineMarks.h"
 #include <QTest>
-
-Q_DECLARE_METATYPE(TLineMarkKind)
+#include <memory>
 
 namespace {
 
@@ -33,53 +34,46 @@ private slots:
 
     void cleanup() { FEditor.reset(); }
 
-    void messageLines_data()
+    // Each diagnostic that names a line marks it, with its kind and its text
+    // alone; "Global" marks nothing; the assembler's order is kept.
+    void diagnosticsMarkTheirLines()
     {
-        QTest::addColumn<QString>("message");
+        const TMIXDiagnostics diagnostics = {{2, dkWarning, "W"}, {TMIXDiagnostic::GlobalLine, dkWarning, "G"},
+            {1, dkError, "\xa2 is odd"}, {12, dkError, "Illegal future reference: X"},
+            {TMIXDiagnostic::GlobalLine, dkError, "Invalid program: END never occured"}};
+        const QList<TLineMark> expected = {{1, lmWarning, "W"}, {0, lmError, QString::fromUtf8("\u00a2 is odd")},
+            {11, lmError, "Illegal future reference: X"}};
+        QCOMPARE(LineMarksOfDiagnostics(diagnostics), expected);
+        QVERIFY(LineMarksOfDiagnostics({}).isEmpty());
+    }
+
+    // An item shows the message line and carries the diagnostic; an item
+    // made from text alone names no line, whatever its text says.
+    void errorPaneItemsCarryTheirDiagnostic_data()
+    {
         QTest::addColumn<int>("line");
-        QTest::addColumn<TLineMarkKind>("kind");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("error") << "Error - (12): Illegal future reference: X" << 11 << lmError
-                               << "Illegal future reference: X";
-        QTest::newRow("warning, no blank")
-            << "Warning - (3):Calculated address out of range (even with indexing): 9000" << 2 << lmWarning
-            << "Calculated address out of range (even with indexing): 9000";
-        QTest::newRow("line 1") << "Error - (1): Line ended before operation part" << 0 << lmError
-                                << "Line ended before operation part";
-        QTest::newRow("parenthesis in the message")
-            << "Error - (4): Invalid F-Part: (1):" << 3 << lmError << "Invalid F-Part: (1):";
-        QTest::newRow("global warning") << "Warning - (Global):Undefined symbol: Y" << -1 << lmNone << "";
-        QTest::newRow("global error") << "Error - (Global): Invalid program: END never occured" << -1 << lmNone << "";
-        QTest::newRow("line 0") << "Error - (0): X" << -1 << lmNone << "";
-        QTest::newRow("negative") << "Error - (-2): X" << -1 << lmNone << "";
-        QTest::newRow("beyond int") << "Error - (99999999999): X" << -1 << lmNone << "";
-        QTest::newRow("blank in the number") << "Error - (1 ): X" << -1 << lmNone << "";
-        QTest::newRow("no colon") << "Error - (7)" << -1 << lmNone << "";
-        QTest::newRow("other text") << "Note - (3): X" << -1 << lmNone << "";
-        QTest::newRow("empty") << "" << -1 << lmNone << "";
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("error") << 12 << int(dkError) << "Illegal future reference: X"
+                               << "Error - (12): Illegal future reference: X";
+        QTest::newRow("warning") << 3 << int(dkWarning) << "Code should not appear after END"
+                                 << "Warning - (3):Code should not appear after END";
+        QTest::newRow("global") << TMIXDiagnostic::GlobalLine << int(dkWarning) << "Undefined symbol: Y"
+                                << "Warning - (Global):Undefined symbol: Y";
     }
-
-    void messageLines()
+    void errorPaneItemsCarryTheirDiagnostic()
     {
-        QFETCH(QString, message);
         QFETCH(int, line);
-        QFETCH(TLineMarkKind, kind);
+        QFETCH(int, kind);
         QFETCH(QString, text);
-        const TLineMark mark = LineMarkOfMessage(message);
-        QCOMPARE(mark.Kind, kind);
-        if (kind != lmNone) {
-            QCOMPARE(mark.Line, line);
-            QCOMPARE(mark.Message, text);
-        }
-    }
-
-    void messageListsKeepTheirOrder()
-    {
-        const std::vector<std::string> messages = {"Warning - (2):W", "Warning - (Global):G",
-            "Error - (1): \xa2 is odd", "Error - (Global): Invalid program: END never occured"};
-        const QList<TLineMark> expected = {{1, lmWarning, "W"}, {0, lmError, QString::fromUtf8("\u00a2 is odd")}};
-        QCOMPARE(LineMarksOfMessages(messages), expected);
-        QCOMPARE(LineMarksOfMessages(QStringList{"Warning - (2):W", "Error - (1): \u00a2 is odd"}), expected);
+        QFETCH(QString, shown);
+        const TMIXDiagnostic diagnostic{line, TMIXDiagnosticKind(kind), text.toStdString()};
+        const std::unique_ptr<QListWidgetItem> item(NewDiagnosticItem(diagnostic));
+        QCOMPARE(item->text(), shown);
+        const std::optional<TMIXDiagnostic> carried = DiagnosticOfItem(*item);
+        QVERIFY(carried && *carried == diagnostic);
+        QVERIFY(!DiagnosticOfItem(QListWidgetItem(shown)));
     }
 
     // The whole way: the assembler reads the editor, its messages mark the lines.
@@ -89,7 +83,7 @@ private slots:
                               " END START\n LDA 2F");
         TMIXAssembler assembler(FEditor->Lines());
         assembler.Assemble();
-        FEditor->SetLineMarks(LineMarksOfMessages(assembler.Messages()));
+        FEditor->SetLineMarks(LineMarksOfDiagnostics(assembler.Diagnostics()));
         // Line 9 follows END (a warning); its 2F is reported on a generated line past the text, not shown.
         QCOMPARE(Marks(*FEditor), QString("1E 2W 3E 4W 8E 9W"));
         QCOMPARE(FEditor->LineMarkText(1), QString("Error: Illegal future reference: X"));

@@ -11,6 +11,7 @@
 #include "controls/WinSplit.h"
 #include "devices/MIXDevice.h"
 #include "machine/MIXMachine.h"
+#include "mixwidgets/DiagnosticItems.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
@@ -238,27 +239,34 @@ private slots:
         QVERIFY(M->Editor->hasFocus());
     }
 
+    // The line comes from the item's diagnostic, never from its text.
     void doubleClickNeedsALineThatIsThere_data()
     {
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line"); // -1: an item of text alone
+        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("moves");
-        QTest::newRow("the last line") << "Error - (3): Something" << true;
-        QTest::newRow("a warning") << "Warning - (1):Something" << true;
-        QTest::newRow("beyond the text") << "Error - (4): Something" << false;
-        QTest::newRow("line 0") << "Error - (0): Something" << false;
-        QTest::newRow("not a number") << "Error - (1x): Something" << false;
-        QTest::newRow("no closing parenthesis") << "Error - (3: Something" << false;
+        QTest::newRow("the last line") << 3 << int(dkError) << true;
+        QTest::newRow("a warning") << 1 << int(dkWarning) << true;
+        QTest::newRow("beyond the text") << 4 << int(dkError) << false;
+        QTest::newRow("Global") << TMIXDiagnostic::GlobalLine << int(dkWarning) << false;
+        QTest::newRow("text that names a line") << -1 << int(dkError) << false;
     }
     void doubleClickNeedsALineThatIsThere()
     {
-        QFETCH(QString, message);
+        QFETCH(int, line);
+        QFETCH(int, kind);
         QFETCH(bool, moves);
         I->SetSource(" NOP\n NOP\n NOP");
         M->ShowErrorPane(true);
-        M->lstErrors->addItem(message);
+        if (line < 0)
+            M->lstErrors->addItem("Error - (3): Something");
+        else
+            M->lstErrors->addItem(NewDiagnosticItem({line, TMIXDiagnosticKind(kind), "Something"}));
         M->PageCtrl->setCurrentWidget(M->tabDebugger);
         DoubleClickMessage(0);
         QCOMPARE(M->PageCtrl->currentWidget(), moves ? M->tabEditor : M->tabDebugger);
+        if (moves)
+            QCOMPARE(M->Editor->textCursor().blockNumber(), line - 1);
     }
 
     void errorsToggleShowsAndHidesThePane()
