@@ -16,6 +16,7 @@
 #include "model/MIXLineList.h"
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/FormBreak.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -216,8 +217,12 @@ template <bool WholeViews> void RefreshAfterRun(benchmark::State& state)
         TMIXMachine& machine = ide.Main->Machine();
         machine.RunSteps(1999); // up to the HLT
         pending = 0;
-        for (std::uint8_t bits : ide.Main->Listing().PendingRows())
-            pending += bits ? 1 : 0;
+        int last = -1;
+        for (const TMIXChangeJournal::TCellChange& change : ide.Main->Journal().Changes())
+            if (change.Address != last && ide.Main->Listing().RowOfAddress(change.Address) != -1) {
+                last = change.Address;
+                ++pending;
+            }
         QCoreApplication::processEvents();
         QElapsedTimer clock;
         clock.start();

@@ -1,8 +1,8 @@
 // The debugger views attached to a running machine.
 //
-// RunSteps on a CPU-bound loop with no window attached and with the memory window's
-// handlers installed and the CPU window attached: the views must cost the run at most a
-// tenth of its speed. Both machines run in the same process; RunStepsSideBySide alternates
+// RunSteps on a CPU-bound loop with no window attached and with the views attached as the
+// IDE attaches them (the change journal the one listener, the memory and CPU windows
+// reading the machine): the views must cost the run at most a tenth of its speed. Both machines run in the same process; RunStepsSideBySide alternates
 // them slice by slice and times them in this thread's CPU time, so the ratio it reports is not
 // skewed by the load of a shared machine changing between or during two benchmarks. Then the memory window's UpdateView after a run that changed
 // 10 cells and after one that changed all 4000 (targets: under 1 ms and under 30 ms).
@@ -13,7 +13,7 @@
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXLineList.h"
-#include "shell/ChangeSuspender.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/FormCPU.h"
 #include "shell/FormMemory.h"
 
@@ -75,11 +75,12 @@ public:
     TMIXMachine Machine;
 };
 
-// A machine with the views attached as the main window attaches them. With a listing,
-// the relayed changes are collected per row as the listing defers them.
+// A machine with the views attached as the main window attaches them: the journal listens,
+// and a refresh hands its changes to the memory window. With a listing, the relayed changes
+// are collected per row.
 class TViewedMachine : public TLoopMachine {
 public:
-    explicit TViewedMachine(bool Listing) : FPending(MIXMemorySize, 0)
+    explicit TViewedMachine(bool Listing) : Journal(Machine), FPending(MIXMemorySize, 0)
     {
         if (Listing)
             Memory.OnMemoryChange = [this](void*, int address, std::uint8_t kind) {
@@ -95,6 +96,12 @@ public:
         Memory.AttachMemory(nullptr);
         Memory.AttachLocationCounter(nullptr);
     }
+    void Refresh()
+    {
+        Memory.TakeChanges(Journal);
+        Journal.Clear();
+    }
+    TMIXChangeJournal Journal;
     TfrmMemory Memory;
     TfrmCPU CPU;
 
@@ -168,25 +175,22 @@ void RunStepsEmptyListeners(benchmark::State& state)
 }
 BENCHMARK(RunStepsEmptyListeners)->Unit(benchmark::kMillisecond);
 
-// The views attached as in the IDE's Run: the main window takes their listeners off the
-// memory and the location counter for the run and hands them every change at its next
-// refresh. Here each slice ends with such a refresh (the IDE refreshes far less often), so
-// the ratio includes one delivery of the slice's changes to the memory window and a
-// listing-like relay.
+// The views attached as in the IDE's Run: the journal is the one listener, and the main
+// window hands the memory window every change at its next refresh. Here each slice ends
+// with such a refresh (the IDE refreshes far less often), so the ratio includes one delivery
+// of the slice's changes to the memory window and a listing-like relay.
 void RunStepsAsTheIdeRuns(benchmark::State& state)
 {
     using TClock = TThreadClock;
     TLoopMachine bare;
     TViewedMachine viewed(true);
-    TChangeSuspender suspender(viewed.Machine);
     TClock::duration bareTime{}, viewedTime{};
     for (auto _ : state) {
         const TClock::time_point t0 = TClock::now();
         bare.Machine.RunSteps(Slice);
         const TClock::time_point t1 = TClock::now();
-        suspender.Suspend();
         viewed.Machine.RunSteps(Slice);
-        suspender.Resume();
+        viewed.Refresh();
         const TClock::time_point t2 = TClock::now();
         bareTime += t1 - t0;
         viewedTime += t2 - t1;
@@ -201,6 +205,7 @@ void UpdateViewAfterChanges(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     TMIXMachine machine;
+    TMIXChangeJournal journal(machine);
     TfrmMemory window;
     window.AttachMemory(&machine.Memory());
     window.AttachLocationCounter(&machine.CPU().LC());
@@ -214,6 +219,8 @@ void UpdateViewAfterChanges(benchmark::State& state)
             const int address = count == MIXMemorySize ? i : (i * 397) % MIXMemorySize;
             machine.Memory().Peek(address).SetValue((round % 2 ? 1 : -1) * (address * 64 + round));
         }
+        window.TakeChanges(journal); // as the refresh does before it redraws
+        journal.Clear();
         state.ResumeTiming();
         window.UpdateView();
         state.PauseTiming();

@@ -44,7 +44,6 @@ TDebugListing::TDebugListing(
     FGrid->SetProportionalScrollBars(false);
     FGrid->SetItems({QStringLiteral("Line #||Address|Assembly|Source Code|Passes|Cycles")});
     FGrid->SetRowCount(2);
-    FPendingRows.assign(2, 0);
 
     FGrid->installEventFilter(this);
     FGrid->OnGetCellFormat = [this](TSortGrid*, int Col, int Row, TGridDrawState State, TFormatOptions& Format) {
@@ -119,7 +118,6 @@ void TDebugListing::BuildListing()
     for (int r = 1; r < FModel.RowCount(); ++r)
         ShowRow(r);
     SelectFirstAddress();
-    FPendingRows.assign(static_cast<size_t>(FGrid->RowCount()), 0);
     FTextWidths.clear(); // measured afresh
     AutoSize();
     if (OnRefreshViews)
@@ -153,14 +151,6 @@ void TDebugListing::RefreshListing()
             FScrollPending = true;
     }
     RefreshCycleBars();
-    BeginUpdate();
-    for (size_t i = 0; i < FPendingRows.size(); ++i) {
-        if (std::uint8_t bits = FPendingRows[i]) {
-            FPendingRows[i] = 0;
-            ApplyPending(static_cast<int>(i), bits);
-        }
-    }
-    EndUpdate();
 }
 
 void TDebugListing::EndUpdate()
@@ -190,39 +180,11 @@ bool TDebugListing::eventFilter(QObject* Watched, QEvent* Event)
     return QObject::eventFilter(Watched, Event);
 }
 
-void TDebugListing::ApplyPending(int Row, std::uint8_t Bits)
-{
-    const int address = AddressOfRow(Row);
-    if (address == -1)
-        return;
-    TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
-    if (Bits & pbPassCount)
-        SetCount(colPasses, Row, cell.PassCount());
-    if (Bits & pbCycles)
-        SetCount(colCycles, Row, cell.Cycles());
-    if (Bits & pbBreakpoint)
-        FGrid->InvalidateRow(Row);
-    if (Bits & pbWord)
-        ShowModifiedWord(address, Row);
-}
-
 void TDebugListing::MemoryChanged(void*, int Address, std::uint8_t ChangeKind)
 {
-    // Changes during a step come from the instruction in the middle of its
-    // work; the step's own refresh shows them.
-    const bool executing = FMachine.State() == msExecuting;
-    if (Address == -1) {
-        if (!executing && OnRefreshViews)
-            OnRefreshViews();
-        return;
-    }
     const int row = RowOfAddress(Address);
     if (row == -1)
-        return;
-    if (executing) {
-        DeferRowUpdate(row, ChangeKind);
-        return;
-    }
+        return; // the location counter, or a cell no row shows
     switch (ChangeKind) {
     case ckPassCount: SetCount(colPasses, row, FMachine.Memory().Cell(Address).PassCount()); break;
     case ckCycles: SetCount(colCycles, row, FMachine.Memory().Cell(Address).Cycles()); break;
@@ -230,21 +192,6 @@ void TDebugListing::MemoryChanged(void*, int Address, std::uint8_t ChangeKind)
     case ckValue: ShowModifiedWord(Address, row); break;
     default: break;
     }
-}
-
-void TDebugListing::DeferRowUpdate(int Row, std::uint8_t ChangeKind)
-{
-    if (Row < 0 || Row >= static_cast<int>(FPendingRows.size()))
-        return;
-    std::uint8_t bit = 0;
-    switch (ChangeKind) {
-    case ckPassCount: bit = pbPassCount; break;
-    case ckCycles: bit = pbCycles; break;
-    case ckBreakpoint: bit = pbBreakpoint; break;
-    case ckValue: bit = pbWord; break;
-    default: break;
-    }
-    FPendingRows[static_cast<size_t>(Row)] |= bit;
 }
 
 void TDebugListing::ShowModifiedWord(int Address, int Row)

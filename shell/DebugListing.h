@@ -3,9 +3,9 @@
 // line of the assembled program, with the placed word's address, its
 // instruction text, the passes and cycles of its cell, gutter marks for
 // breakpoints and the current instruction, and colours that repeat them.
-// The rows are data (TListingModel); the grid paints them.
-// While the machine executes, cell changes are only collected per row and
-// applied once by the refresh at the end of the step or run.
+// The rows are data (TListingModel); the grid paints them. Cell changes
+// reach it only from a refresh (the memory window relays what the change
+// journal recorded), so a step or a run shows its changes once, at its end.
 // One class in two sources: DebugListing.cpp (building, refreshing, memory
 // changes, commands) and DebugListingGrid.cpp (cell format, marks, mouse).
 #include "controls/SortGrid.h"
@@ -25,9 +25,6 @@ class TMIXAssembler;
 class TMIXInstruction;
 class TMIXMachine;
 
-// The bits a row collects in PendingRows while the machine executes.
-enum TPendingBit : std::uint8_t { pbPassCount = 1, pbCycles = 2, pbBreakpoint = 4, pbWord = 8 };
-
 class TDebugListing : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +41,6 @@ public:
     int ClickCol() const { return FClickCol; }
     int ClickRow() const { return FClickRow; }
     bool GridLeftDown() const { return FGridLeftDown; }
-    // One bit set per grid row, header included (TPendingBit).
-    const std::vector<std::uint8_t>& PendingRows() const { return FPendingRows; }
 
     // What the listing shows, row by row.
     const TListingModel& Model() const { return FModel; }
@@ -64,20 +59,19 @@ public:
     // Fills the grid from the assembler's program image and the machine's
     // memory, then asks for a refresh of every view.
     void BuildListing();
-    // The listing's part of RefreshViews: moves the current-line mark and
-    // applies the rows collected while the machine executed.
+    // The listing's part of RefreshViews, after the changes were relayed:
+    // moves the current-line mark and the cycle bars.
     void RefreshListing();
-    // The memory window's forwarded change of a cell with a source line
-    // (Address 0..3999, ChangeKind of TMIXChangeKind), or of the location
-    // counter (Address -1). Changes made by the executing instruction are
-    // deferred; all others are shown at once.
+    // The memory window's relayed change of a cell with a source line
+    // (Address 0..3999, ChangeKind of TMIXChangeKind), shown at once; or of
+    // the location counter (Address -1), which the refresh that relays it
+    // shows next.
     void MemoryChanged(void* Sender, int Address, std::uint8_t ChangeKind);
-    void DeferRowUpdate(int Row, std::uint8_t ChangeKind);
     // The program image follows the memory cell's word; the row shows it
     // with "Mod" in the gutter and in italics.
     void ShowModifiedWord(int Address, int Row);
     // Between the two, the columns are sized once at the end instead of for
-    // every modified word shown; calls nest.
+    // every modified word or count shown; calls nest.
     void BeginUpdate() { ++FUpdateDepth; }
     void EndUpdate();
     // The source line of the word that the current row's instruction
@@ -136,7 +130,6 @@ private:
     // The placed word whose row is Row; nullptr for text-only rows.
     TMIXInstruction* WordOfRow(int Row) const;
     bool HasBreakpoint(int Row) const;
-    void ApplyPending(int Row, std::uint8_t Bits);
     // Each data column fits its widest text plus an "x" and 5 pixels, as the
     // grid's AutoSizeColumns(false, 5) fits them, but cheaply: the address,
     // assembly and source columns from the widths noted per row (a refresh
@@ -164,7 +157,6 @@ private:
     int FClickCol = 0;
     int FClickRow = 0;
     bool FGridLeftDown = false;
-    std::vector<std::uint8_t> FPendingRows;
     TListingModel FModel;
     bool FScrollPending = false;
     int FUpdateDepth = 0;

@@ -17,6 +17,7 @@
 #include "machine/MIXMachine.h"
 #include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/MIXHighlighter.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
@@ -49,7 +50,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     // listing state and the idle update.
     FMachine = std::make_unique<TMIXMachine>();
     FMachine->SetDialogs(&FDialogs);
-    FSuspender = std::make_unique<TChangeSuspender>(*FMachine);
+    FJournal = std::make_unique<TMIXChangeJournal>(*FMachine);
     FAssembler = std::make_unique<TMIXAssembler>(Editor->Lines());
     FListing = new TDebugListing(Grid, *FMachine, *FAssembler, Editor, this);
     FListing->SetWindowFont(font());
@@ -102,8 +103,6 @@ TfrmMain::~TfrmMain()
     if (TApplication* app = TApplication::Instance())
         app->RemoveIdleHook(FIdleHook);
     // The tool windows may outlive the machine: they must not reach it.
-    FMachine->Memory().OnCellChange = nullptr;
-    FMachine->CPU().LC().OnChange = nullptr;
     FMachine->OnHalt = nullptr;
     if (FCPU)
         FCPU->SetCPU(nullptr);

@@ -11,7 +11,6 @@
 // About box) and FormMainExport.cpp (Export Listing, the cycle bars).
 #include "app/Options.h"
 #include "report/MIXProfile.h"
-#include "shell/ChangeSuspender.h"
 #include "shell/DebugListing.h"
 #include "shell/FormBreak.h"
 #include "shell/MachineDialogs.h"
@@ -30,6 +29,7 @@ class TFileDialog;
 class TFormSave;
 class TMEditor;
 class TMIXAssembler;
+class TMIXChangeJournal;
 class TMIXMachine;
 class TRecentFiles;
 class TSortGrid;
@@ -54,6 +54,9 @@ public:
 
     TMIXMachine& Machine() const { return *FMachine; }
     TMIXAssembler& Assembler() const { return *FAssembler; }
+    // What changed in the machine since the views last showed it; the one
+    // listener of the memory and the location counter.
+    const TMIXChangeJournal& Journal() const { return *FJournal; }
     TDebugListing& Listing() const { return *FListing; }
 
     bool ReloadLastFile() const { return FReloadLastFile; }
@@ -61,7 +64,9 @@ public:
     void SetAutoResetDevices(bool On) { FAutoResetDevices = On; }
 
     // Brings the listing and the CPU, memory and devices windows up to date
-    // with the machine; during a Run, first tells them what changed.
+    // with the machine: first hands them what the journal recorded since the
+    // last refresh (the memory window relays it to the listing), then
+    // redraws them.
     void RefreshViews();
     // The machine's OnHalt: the views show the halted program while the HLT
     // dialog waits.
@@ -79,7 +84,7 @@ public:
     void SetViewsEnabled(bool Enabled);
     // The Break Execution dialog of the Run in progress; nullptr otherwise.
     TfrmBreak* BreakDialog() const { return FBreakDialog; }
-    // Milliseconds between two rounds of message processing in a Run.
+    // Milliseconds between two rounds of message processing in a Run, at most.
     static constexpr int RunMessageIntervalMs = 10;
 
     // The idle update: every action's enabled and ticked state, the title and
@@ -229,9 +234,7 @@ private:
 
     std::unique_ptr<TMIXMachine> FMachine;
     std::unique_ptr<TMIXAssembler> FAssembler;
-    std::unique_ptr<TChangeSuspender> FSuspender;
-    // A refresh is running: one asked for meanwhile is part of it.
-    bool FRefreshing = false;
+    std::unique_ptr<TMIXChangeJournal> FJournal;
     TDebugListing* FListing = nullptr;
     TMachineDialogs FDialogs;
     QPointer<TfrmDevices> FDevices;

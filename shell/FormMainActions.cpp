@@ -119,7 +119,10 @@ void TfrmMain::CreateActions()
         [this] { actRunBreakpoint->setEnabled(DebuggerTab() && FListing->CanToggleBreakpoint()); });
     actRunClearBreakpoints = MakeAction(
         "actRunClearBreakpoints", "&Clear All Breakpoints", {}, -1, {}, run,
-        [this] { FMachine->Memory().ClearBreakpoints(); },
+        [this] {
+            FMachine->Memory().ClearBreakpoints();
+            RefreshViews(); // the rows that lost their stop sign
+        },
         [this] { actRunClearBreakpoints->setEnabled(DebuggerTab()); });
     actRunResetDeviceData = MakeAction("actRunResetDeviceData", "Reset &Devices", QKeySequence(Qt::Key_F2), -1, {}, run,
         [this] { FMachine->ResetDevices(); });

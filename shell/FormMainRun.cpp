@@ -7,18 +7,18 @@
 #include "machine/MIXMachine.h"
 #include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/LineMarks.h"
+#include "session/MIXChangeJournal.h"
+#include "session/MIXRunPacer.h"
 #include "shell/FormBreak.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QScopedValueRollback>
 #include <QListWidget>
 #include <QPointer>
 #include <QTabWidget>
-#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -29,41 +29,6 @@ struct TWaitCursor {
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
-
-// A Run executes in slices of about this many nanoseconds between two looks
-// at the clock, so a slow stretch of the program (devices busy for long)
-// cannot hold off the message processing for long.
-constexpr qint64 SliceNs = 1'000'000;
-constexpr std::int64_t MaxSlice = std::int64_t(1) << 24;
-
-// The next slice from the speed the last one ran at; it grows at most
-// twofold, so a burst of fast instructions never makes one very long slice.
-std::int64_t NextSlice(std::int64_t Slice, qint64 ElapsedNs)
-{
-    if (ElapsedNs <= 0)
-        return std::min(Slice * 2, MaxSlice);
-    const double fit = double(Slice) * double(SliceNs) / double(ElapsedNs);
-    return std::clamp<std::int64_t>(static_cast<std::int64_t>(fit), 1, std::min(Slice * 2, MaxSlice));
-}
-
-// The program's time between two rounds of message processing. A round that
-// takes long means the program outruns what it shows (a printer filling its
-// text control with thousands of lines): it then runs for less time before
-// the next round, in proportion, so that a Break click waits about RoundNs
-// plus the interval at most; quick rounds let it grow back, a quarter at a
-// time, to the full interval. A Run starts short, in case its first round
-// is a slow one.
-constexpr qint64 FullInterval = qint64(TfrmMain::RunMessageIntervalMs) * 1'000'000;
-constexpr qint64 RoundNs = 15'000'000;
-constexpr qint64 MinInterval = 500'000;
-constexpr qint64 FirstInterval = 2'000'000;
-
-qint64 NextInterval(qint64 Interval, qint64 RoundTook)
-{
-    if (RoundTook > RoundNs)
-        return std::max(MinInterval, static_cast<qint64>(double(Interval) * double(RoundNs) / double(RoundTook)));
-    return std::min(FullInterval, Interval + Interval / 4);
-}
 
 } // namespace
 
@@ -78,18 +43,21 @@ void TfrmMain::actRunAssembleExecute()
     Editor->SetLineMarks(LineMarksOfDiagnostics(FAssembler->Diagnostics()));
     if (!assembled)
         return;
-    // Without this every loaded cell would reach the listing as modified.
-    if (FMemory)
-        FMemory->SetNotifyChanges(false);
+    // The loaded cells are marked in the memory window but never relayed to
+    // the listing, which is built afresh from memory below: relayed, every
+    // one would show as a modified word.
+    const auto loaded = [this] {
+        if (FMemory)
+            FMemory->MarkChanges(*FJournal);
+        FJournal->Clear();
+    };
     try {
         FMachine->Load(FAssembler->Program());
     } catch (...) {
-        if (FMemory)
-            FMemory->SetNotifyChanges(true);
+        loaded();
         throw;
     }
-    if (FMemory)
-        FMemory->SetNotifyChanges(true);
+    loaded();
     if (FAutoResetDevices)
         FMachine->ResetDevices();
     FListing->BuildListing();
@@ -98,20 +66,19 @@ void TfrmMain::actRunAssembleExecute()
 
 void TfrmMain::RefreshViews()
 {
-    // The Run's changes reach the listing first; when the location counter
-    // moved, the listing asks for a refresh of its own, which this one is.
-    if (FRefreshing)
-        return;
-    const QScopedValueRollback<bool> refreshing(FRefreshing, true);
-    if (FSuspender->Suspended()) {
-        // One report per changed cell and kind; the listing sizes its
-        // columns once for all the words they changed.
-        FListing->BeginUpdate();
+    // What changed since the last refresh goes to the memory window, which
+    // marks its rows and relays the changes of assembled cells to the
+    // listing; the listing sizes its columns once for all the words and
+    // counts they changed.
+    FListing->BeginUpdate();
+    {
         struct TEnd {
             TDebugListing* Listing;
             ~TEnd() { Listing->EndUpdate(); }
         } end{FListing};
-        FSuspender->Resume();
+        if (FMemory)
+            FMemory->TakeChanges(*FJournal);
+        FJournal->Clear();
     }
     FListing->RefreshListing();
     TTextLineList::FlushAll();
@@ -158,10 +125,6 @@ void TfrmMain::ExecuteMachine(bool Continuous)
     dialog->setEnabled(true);
     dialog->show();
     dialog->repaint();
-    // Without listeners on the machine's changes a step costs half as much;
-    // every refresh, the one when HLT stops by included, tells the views what
-    // changed meanwhile.
-    FSuspender->Suspend();
     const auto cleanUp = [this, dialog, focus] {
         SetViewsEnabled(true);
         delete dialog;
@@ -184,31 +147,30 @@ void TfrmMain::ExecuteMachine(bool Continuous)
 void TfrmMain::RunLoop(TfrmBreak& Dialog)
 {
     // Each instruction is a full step, so breakpoints, the HLT dialog and
-    // every error act at their own instruction; messages are processed about
-    // every RunMessageIntervalMs of the program's time (less while they are
-    // slow to process), which runs the hourglass and the Break button.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 interval = FirstInterval;
-    qint64 lastMessages = 0;
-    std::int64_t slice = 1000;
+    // every error act at their own instruction. The machine runs its fast
+    // loop: the journal, the only listener, reads what changed from the cells
+    // at the next refresh. The core's pacer sizes the slices and the run time
+    // between two rounds of events, which run the hourglass and the Break
+    // button.
+    using TClock = std::chrono::steady_clock;
+    TMIXRunPacer pacer{std::chrono::milliseconds(RunMessageIntervalMs)};
+    TClock::time_point lastRound = TClock::now();
     for (;;) {
-        const qint64 start = clock.nsecsElapsed();
-        if (!FMachine->RunSteps(slice))
+        const TClock::time_point start = TClock::now();
+        if (!FMachine->RunSteps(pacer.Slice()))
             return;
-        FSuspender->Suspend(); // again, when HLT's refresh had to resume
-        const qint64 end = clock.nsecsElapsed();
-        slice = NextSlice(slice, end - start);
-        if (end - lastMessages >= interval) {
+        const TClock::time_point end = TClock::now();
+        pacer.SliceTook(end - start);
+        if (end - lastRound >= pacer.Interval()) {
             // What the devices wrote goes to their text controls now, a
             // round's worth at a time, not in one big batch that would keep
             // the Break button waiting.
             TTextLineList::FlushAll();
             QCoreApplication::processEvents();
-            lastMessages = clock.nsecsElapsed();
+            lastRound = TClock::now();
             if (!Dialog.isVisible())
                 return;
-            interval = NextInterval(interval, lastMessages - end);
+            pacer.RoundTook(lastRound - end);
         }
     }
 }

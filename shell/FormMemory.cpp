@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXIndex.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/FormValueEdit.h"
 #include "shell/WordRow.h"
 
@@ -120,17 +121,13 @@ void TfrmMemory::FormCreate()
     std::fill(std::begin(FShown), std::end(FShown), 0);
     grdMemory->AutoSizeCol(0);
     FLastLocation = 0;
-    FNotifyChanges = true;
 }
 
 void TfrmMemory::AttachMemory(TMIXMemory* Memory)
 {
-    if (FMemory && FMemory != Memory)
-        FMemory->OnCellChange = nullptr;
     FMemory = Memory;
     if (!FMemory)
         return;
-    FMemory->OnCellChange = [this](TMIXMemory& m, int a, TMIXChangeKind k) { CellChange(m, a, k); };
     for (int a = 0; a < MIXMemorySize; ++a) {
         const TMIXWord& word = FMemory->Peek(a);
         ShowWordInRow(grdMemory, 1, a, word);
@@ -141,12 +138,9 @@ void TfrmMemory::AttachMemory(TMIXMemory* Memory)
 
 void TfrmMemory::AttachLocationCounter(TMIXIndex* Word)
 {
-    if (FLocationCounter && FLocationCounter != Word)
-        FLocationCounter->OnChange = nullptr;
     FLocationCounter = Word;
     if (!FLocationCounter)
         return;
-    FLocationCounter->OnChange = [this](TMIXWord& w) { LocationChange(w); };
     // The counter's row is highlighted from now on; it is the one to clear when it moves.
     FLastLocation = FLocationCounter->Value();
     MarkRow(FLastLocation);
@@ -155,6 +149,35 @@ void TfrmMemory::AttachLocationCounter(TMIXIndex* Word)
 bool TfrmMemory::RowChanged(int Address) const
 {
     return static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize) && FChanged[Address];
+}
+
+void TfrmMemory::TakeChanges(const TMIXChangeJournal& Journal) { FeedChanges(Journal, true); }
+
+void TfrmMemory::MarkChanges(const TMIXChangeJournal& Journal) { FeedChanges(Journal, false); }
+
+void TfrmMemory::FeedChanges(const TMIXChangeJournal& Journal, bool Relay)
+{
+    if (FMemory)
+        for (const TMIXChangeJournal::TCellChange& change : Journal.Changes())
+            CellChange(*FMemory, change.Address, change.Kind, Relay);
+    if (FLocationCounter && Journal.LocationMoved())
+        LocationChange(*FLocationCounter, Relay);
+}
+
+void TfrmMemory::CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind, bool Relay)
+{
+    FChanged[Address] = 1;
+    if (Relay && OnMemoryChange)
+        RelayCellChange(Sender, Address, Kind);
+}
+
+void TfrmMemory::LocationChange(TMIXWord& Sender, bool Relay)
+{
+    MarkRow(FLastLocation);
+    FLastLocation = Sender.Value();
+    MarkRow(FLastLocation);
+    if (Relay && OnMemoryChange)
+        OnMemoryChange(&Sender, -1, 0);
 }
 
 void TfrmMemory::RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)

@@ -1,8 +1,9 @@
 #pragma once
 // The memory window: the 4000 cells, one row each, with the current location, breakpoints
 // and device-locked cells highlighted; find by address, cell information and editing. It is
-// the one listener of the memory's and the location counter's changes: it marks the rows they
-// touch (drawn by the next UpdateView) and relays the changes of assembled cells to
+// the relay of the machine's changes: at each refresh the main window hands it what the
+// change journal recorded; it marks the rows they touch (drawn by the next UpdateView) and
+// relays the changes of assembled cells and the moves of the location counter to
 // OnMemoryChange (the debugger listing).
 #include "model/MIXMemory.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QToolButton;
+class TMIXChangeJournal;
 class TMIXIndex;
 class TNumEdit;
 class TSortGrid;
@@ -27,23 +29,28 @@ public:
     explicit TfrmMemory(QWidget* Parent = nullptr);
     ~TfrmMemory() override;
 
-    // The machine's memory; not owned. Installs this window as its OnCellChange
-    // (a memory attached before loses it) and writes every row from it.
-    // The window never uninstalls itself on destruction: the owner of both
-    // attaches nullptr first if the window dies before the memory.
+    // The machine's memory; not owned. Writes every row from it. The window
+    // listens to nothing: the owner of both attaches nullptr first if the
+    // window dies before the memory.
     void AttachMemory(TMIXMemory* Memory);
     TMIXMemory* Memory() const { return FMemory; }
-    // The machine's location counter; not owned. Installs this window as its
-    // OnChange and marks the row it names.
+    // The machine's location counter; not owned. Marks the row it names.
     void AttachLocationCounter(TMIXIndex* Word);
     TMIXIndex* LocationCounter() const { return FLocationCounter; }
+
+    // What the journal recorded since it was last cleared, as if each change
+    // had been heard when it happened: every changed cell's row is marked, the
+    // location counter's old and new rows too, and the changes of cells with a
+    // source line and the counter's move are relayed to OnMemoryChange, in the
+    // journal's order. The caller clears the journal.
+    void TakeChanges(const TMIXChangeJournal& Journal);
+    // The same rows marked, nothing relayed: after a program is loaded, when
+    // the listing is built afresh from memory anyway.
+    void MarkChanges(const TMIXChangeJournal& Journal);
 
     // Redraws the rows marked changed since the last redraw.
     void UpdateView() override;
 
-    // Whether changes are relayed to OnMemoryChange; rows are marked either way.
-    bool NotifyChanges() const { return FNotifyChanges; }
-    void SetNotifyChanges(bool On) { FNotifyChanges = On; }
     // The location counter's value as last seen (it may lie outside memory).
     int LastLocation() const { return FLastLocation; }
     // Whether the next UpdateView looks at the row of Address.
@@ -51,33 +58,16 @@ public:
 
     // Sender is the memory (Address 0..3999, ChangeKind its change kind) for a
     // change of a cell with a source line, or the location counter (Address
-    // -1, ChangeKind 0) when it changed. Nothing while NotifyChanges is off.
+    // -1, ChangeKind 0) when it changed.
     std::function<void(void* Sender, int Address, std::uint8_t ChangeKind)> OnMemoryChange;
 
-    // Handlers of the window's controls and of the machine's changes.
+    // Handlers of the window's controls.
     void FormCreate();
     void edtAddrKeyPress(TNumEdit* Sender, QChar& Key);
     void btnEditClick();
     void btnInfoClick();
     void grdMemoryKeyPress(TSortGrid* Sender, QChar& Key);
     void grdMemoryGetCellFormat(TSortGrid* Sender, int Col, int Row, TGridDrawState State, TFormatOptions& Format);
-    // These two run on every change of a step (a Run hands them its changes at
-    // each refresh instead): they only mark rows, and relay.
-    void CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind)
-    {
-        FChanged[Address] = 1;
-        if (FNotifyChanges && OnMemoryChange)
-            RelayCellChange(Sender, Address, Kind);
-    }
-    void LocationChange(TMIXWord& Sender)
-    {
-        MarkRow(FLastLocation);
-        FLastLocation = Sender.Value();
-        MarkRow(FLastLocation);
-        if (FNotifyChanges && OnMemoryChange)
-            OnMemoryChange(&Sender, -1, 0);
-    }
-
     // The text of the cell information box.
     static QString InfoText(int LockedBy, int SourceLine, std::int64_t PassCount, bool Breakpoint);
 
@@ -88,18 +78,21 @@ private:
         if (static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize))
             FChanged[Address] = 1;
     }
+    void FeedChanges(const TMIXChangeJournal& Journal, bool Relay);
+    // One change as the journal hands it on: the row marked, and relayed
+    // when Relay is set.
+    void CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind, bool Relay);
+    void LocationChange(TMIXWord& Sender, bool Relay);
     // Relays a cell change when the cell holds an assembled line.
     void RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind);
 
     TMIXMemory* FMemory = nullptr;
     TMIXIndex* FLocationCounter = nullptr;
     // The row table: whether the next redraw looks at the row, and the value of
-    // field (0:5) the row showed after its last redraw. Plain arrays: the
-    // handlers write them on every step of a run.
+    // field (0:5) the row showed after its last redraw.
     std::uint8_t FChanged[MIXMemorySize] = {};
     int FShown[MIXMemorySize] = {};
     int FLastLocation = 0;
-    bool FNotifyChanges = true;
 
     TNumEdit* edtAddr;
     QToolButton* btnEdit;

@@ -1,52 +1,55 @@
-// The debugger listing: its rows, cell texts, colours and marks, the rows a
-// step collects and the refresh that applies them, the mouse rules and the
+// The debugger listing: its rows, cell texts, colours and marks, a step's
+// changes shown by the refresh that follows it, the mouse rules and the
 // commands that act on the listing.
 #include "assembler/MIXAssembler.h"
 #include "controls/MEditor.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXProgram.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/DebugListing.h"
 #include "shell/WordRow.h"
 
 #include "tests/support/widgets/Pixels.h"
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 // The listing with everything it works on: an editor holding the source, the
-// assembler reading it, the machine, and a relay of memory changes that
-// forwards, as the memory window does, only cells with a source line and the
-// location counter, and nothing while a program is loaded.
+// assembler reading it, the machine with its change journal, and a refresh
+// that relays, as the memory window does, the journal's changes of cells with
+// a source line, then refreshes the listing.
 struct TListingBench {
     TMEditor Editor;
     TMIXMachine Machine;
+    TMIXChangeJournal Journal{Machine};
     TMIXAssembler Assembler{Editor.Lines()};
     TSortGrid Grid;
     TDebugListing Listing{&Grid, Machine, Assembler, &Editor};
-    bool Notify = true;
     int Refreshes = 0;
 
     TListingBench()
     {
-        Machine.Memory().OnCellChange = [this](TMIXMemory& m, int a, TMIXChangeKind kind) {
-            if (Notify && m.Cell(a).SourceLine() != -1)
-                Listing.MemoryChanged(&m, a, kind);
-        };
-        Machine.CPU().LC().OnChange = [this](TMIXWord& lc) {
-            if (Notify)
-                Listing.MemoryChanged(&lc, -1, 0);
-        };
-        Listing.OnRefreshViews = [this] {
-            ++Refreshes;
-            Listing.RefreshListing();
-        };
+        Listing.OnRefreshViews = [this] { Refresh(); };
         Listing.OnGutterClick = [this] { Listing.ToggleBreakpoint(); };
         Grid.resize(640, 260);
         Grid.show();
     }
 
+    void Refresh()
+    {
+        ++Refreshes;
+        TMIXMemory& memory = Machine.Memory();
+        for (const TMIXChangeJournal::TCellChange& c : Journal.Changes())
+            if (memory.Cell(c.Address).SourceLine() != -1)
+                Listing.MemoryChanged(&memory, c.Address, c.Kind);
+        if (Journal.LocationMoved())
+            Listing.MemoryChanged(&Machine.CPU().LC(), -1, 0);
+        Journal.Clear();
+        Listing.RefreshListing();
+    }
     // What the main window's Assemble does to the listing.
     bool Assemble(const QString& text)
     {
@@ -57,16 +60,15 @@ struct TListingBench {
         Listing.BuildListing();
         if (!Assembler.Assemble())
             return false;
-        Notify = false;
         Machine.Load(Assembler.Program());
-        Notify = true;
+        Journal.Clear(); // the listing is built from memory: nothing loaded is relayed
         Listing.BuildListing();
         return true;
     }
     void Step()
     {
         Machine.Step();
-        Listing.RefreshListing();
+        Refresh();
     }
     QStringList Row(int r) const
     {
@@ -140,8 +142,7 @@ private slots:
         QCOMPARE(B->Row(9), QStringList({"9", "", "105", "0 00 00 05 ", "LITCON0000  CON         5", "0", "0"}));
         // The current-line mark is on the start instruction.
         QCOMPARE(B->Listing.CurrentRow(), 3);
-        QVERIFY(std::all_of(B->Listing.PendingRows().begin(), B->Listing.PendingRows().end(),
-            [](std::uint8_t bits) { return bits == 0; }));
+        QVERIFY(B->Journal.Empty());
     }
 
     void instructionTextOfANegativeAddress()
@@ -174,19 +175,20 @@ private slots:
         QCOMPARE(B->Listing.ReferencedLine(), -1);
     }
 
-    // Inside a step the cell changes are only collected; the refresh that
-    // ends the step applies them.
-    void aStepCollectsAndTheRefreshApplies()
+    // A step's cell changes wait in the journal; the refresh that ends the
+    // step shows them.
+    void aStepWaitsForTheRefresh()
     {
         QVERIFY(B->Assemble(Squares));
         B->Machine.Step();
         QCOMPARE(B->Grid.Cells(5, 3), QString("0"));
-        QCOMPARE(int(B->Listing.PendingRows()[3]), pbPassCount | pbCycles);
+        using TChange = TMIXChangeJournal::TCellChange;
+        QCOMPARE(B->Journal.Changes(), (std::vector<TChange>{{100, ckPassCount}, {100, ckCycles}}));
         QCOMPARE(B->Listing.CurrentRow(), 3);
-        B->Listing.RefreshListing();
+        B->Refresh();
         QCOMPARE(B->Grid.Cells(5, 3), QString("1"));
         QCOMPARE(B->Grid.Cells(6, 3), QString("2"));
-        QCOMPARE(int(B->Listing.PendingRows()[3]), 0);
+        QVERIFY(B->Journal.Empty());
         QCOMPARE(B->Listing.CurrentRow(), 4);
     }
 
@@ -199,8 +201,10 @@ private slots:
         B->Step();
         B->Machine.Step(); // the store
         QCOMPARE(B->Grid.Cells(3, 4), QString("0 00 00 00 "));
-        QCOMPARE(int(B->Listing.PendingRows()[4]), int(pbWord));
-        B->Listing.RefreshListing();
+        const std::vector<TMIXChangeJournal::TCellChange> changes = B->Journal.Changes();
+        QVERIFY(
+            std::find(changes.begin(), changes.end(), TMIXChangeJournal::TCellChange{102, ckValue}) != changes.end());
+        B->Refresh();
         QCOMPARE(B->Grid.Cells(1, 4), QString("Mod"));
         QCOMPARE(B->Grid.Cells(3, 4), QString("7 00 02 48 "));
         QCOMPARE(B->Assembler.Program().Instructions().AtAddress(102)->Word().Value(),
@@ -264,20 +268,26 @@ private slots:
         QCOMPARE(B->Grid.Col(), 2);
     }
 
-    // A change made outside a step (the memory window's editor) shows at once.
-    void anEditOutsideAStepShowsAtOnce()
+    // A change made outside a step (the memory window's editor, the CPU
+    // window's location counter) shows at the refresh the edit ends with.
+    void anEditOutsideAStepShowsAtTheRefresh()
     {
         QVERIFY(B->Assemble(Squares));
         B->Machine.Memory().Cell(104).Word().SetValue(-1);
+        QCOMPARE(B->Grid.Cells(1, 7), QString());
+        B->Refresh();
         QCOMPARE(B->Grid.Cells(1, 7), QString("Mod"));
         QCOMPARE(B->Grid.Cells(3, 7), QString("0 00 00 01 ")); // -1: a minus zero address
         // A cell without a source line never reaches the listing.
         B->Machine.Memory().Cell(200).Word().SetValue(5);
+        B->Refresh();
         QCOMPARE(B->Grid.RowCount(), 10);
-        // The location counter moved by hand moves the mark.
+        // The location counter moved by hand: the listing asks for no refresh
+        // of its own; the refresh that relays the move moves the mark.
         const int before = B->Refreshes;
         B->Machine.CPU().LC().SetValue(103);
-        QCOMPARE(B->Refreshes, before + 1);
+        QCOMPARE(B->Refreshes, before);
+        B->Refresh();
         QCOMPARE(B->Listing.CurrentRow(), 6);
     }
 
@@ -464,13 +474,17 @@ private slots:
         QVERIFY(B->Assemble(source));
         QCOMPARE(B->Grid.TopRow(), 1);
         B->Machine.CPU().LC().SetValue(5);
+        B->Refresh();
         QCOMPARE(B->Grid.TopRow(), 1);
         B->Machine.CPU().LC().SetValue(150);
+        B->Refresh();
         QCOMPARE(B->Listing.CurrentRow(), 152);
         QCOMPARE(B->Grid.TopRow(), 152);
         B->Machine.CPU().LC().SetValue(151);
+        B->Refresh();
         QCOMPARE(B->Grid.TopRow(), 152);
         B->Machine.CPU().LC().SetValue(20);
+        B->Refresh();
         QCOMPARE(B->Grid.TopRow(), 22);
     }
 
@@ -527,11 +541,13 @@ private slots:
         const QFontMetrics fm(B->Grid.font());
         QVERIFY(B->Grid.ColWidths(4) >= fm.horizontalAdvance("LITCON0000  CON         5") + 5);
         B->Machine.Memory().Cell(104).Word().SetValue(-1073741823); // -4095 63 63 63
+        B->Refresh();
         QCOMPARE(B->Grid.Cells(3, 7), QString("-4095 63 63 63 "));
         QVERIFY(fitted());
         // A count with more digits than the column had room for widens it.
         const int passes = B->Grid.ColWidths(5);
         B->Machine.Memory().Cell(101).SetPassCount(123456789012);
+        B->Refresh();
         QCOMPARE(B->Grid.Cells(5, 4), QString("123456789012"));
         QVERIFY(B->Grid.ColWidths(5) > passes);
         QVERIFY(fitted());
@@ -546,6 +562,7 @@ private slots:
         QCOMPARE(B->Grid.DefaultRowHeight(), 21);
         B->Grid.setFont(bigger);
         B->Machine.Memory().Cell(100).Word().SetValue(1);
+        B->Refresh();
         QVERIFY(fitted());
     }
 };

@@ -229,9 +229,11 @@ private slots:
     void theJsonIsTheListing()
     {
         RunCountdown();
-        // A word the program did not place, changed in memory: the listing
-        // and the file show it as it is now.
+        // A word the program did not place, changed in memory (by the memory
+        // window's editor, which refreshes the views): the listing and the
+        // file show it as it is now.
         Machine().Memory().Peek(103).SetValue(5);
+        M->RefreshViews();
         Export(Path("listing.json"), 3);
         QJsonParseError error;
         const QJsonDocument json = QJsonDocument::fromJson(ReadFile(Path("listing.json")), &error);

@@ -5,6 +5,7 @@
 #include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
 #include "model/Globals.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
 #include "shell/WordRow.h"
@@ -59,6 +60,7 @@ class TestFormMemory : public QObject {
 
     std::unique_ptr<TTempSettings> settings;
     std::unique_ptr<TTestMachine> mix;
+    std::unique_ptr<TMIXChangeJournal> journal;
     std::unique_ptr<TfrmMemory> window;
     TSortGrid* grid = nullptr;
     TNumEdit* edtAddr = nullptr;
@@ -67,6 +69,19 @@ class TestFormMemory : public QObject {
 
     TMIXMemory& Memory() { return mix->Machine.Memory(); }
     TMIXIndex& LC() { return mix->Machine.CPU().LC(); }
+
+    // The main window's refresh, as far as this window goes: it is handed
+    // what the journal recorded, then redraws.
+    void Take()
+    {
+        window->TakeChanges(*journal);
+        journal->Clear();
+    }
+    void Refresh()
+    {
+        Take();
+        window->UpdateView();
+    }
 
     QString RowText(int Row)
     {
@@ -101,26 +116,28 @@ private slots:
         settings = std::make_unique<TTempSettings>();
         mix = std::make_unique<TTestMachine>();
         mix->Media[0].Assign({"HELLO"});
+        journal = std::make_unique<TMIXChangeJournal>(mix->Machine);
         window = std::make_unique<TfrmMemory>();
         grid = window->findChild<TSortGrid*>("grdMemory");
         edtAddr = window->findChild<TNumEdit*>("edtAddr");
         relayed.clear();
         refreshes = 0;
-        // As the main window wires it: the relay, the memory, the counter.
+        // As the main window wires it: the relay, the memory, the counter;
+        // a loaded program's cells are marked, not relayed.
         window->OnMemoryChange = [this](void* sender, int address, std::uint8_t kind) {
             relayed.push_back({sender, address, kind});
         };
         window->OnRefreshViews = [this] {
             ++refreshes;
-            window->UpdateView();
+            Refresh();
         };
         window->AttachMemory(&Memory());
         window->AttachLocationCounter(&LC());
-        window->SetNotifyChanges(false);
         QVERIFY(mix->Load(Program));
-        window->SetNotifyChanges(true);
+        window->MarkChanges(*journal);
+        journal->Clear();
         mix->Run();
-        window->UpdateView();
+        Refresh();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
@@ -128,7 +145,8 @@ private slots:
     }
     void cleanup()
     {
-        window.reset(); // before the machine whose events it listens to
+        window.reset();
+        journal.reset(); // before the machine whose events it listens to
         mix.reset();
         settings.reset();
     }
@@ -196,7 +214,7 @@ private slots:
         Memory().Cell(505).SetBreakpoint(true);
         Memory().Cell(506).SetBreakpoint(true);
         Memory().Cell(520).SetBreakpoint(true);
-        window->UpdateView();
+        Refresh();
         Find("700");
         grid->SetTopRow(503);
         QCOMPARE(Background(505), current);    // current, breakpoint and locked
@@ -216,6 +234,7 @@ private slots:
     {
         grid->SetCells(2, 300, "x"); // would vanish if the bytes were written again
         Memory().Peek(300).SetField(0, 0, -1);
+        Take();
         QVERIFY(window->RowChanged(300));
         window->UpdateView();
         QCOMPARE(grid->Cells(1, 300), QString("-"));
@@ -229,7 +248,7 @@ private slots:
         window->UpdateView(); // row 400 is not marked: its text stays as it is
         QCOMPARE(grid->Cells(3, 400), QString("x"));
         Memory().Peek(400).SetValue(64);
-        window->UpdateView();
+        Refresh();
         QCOMPARE(RowText(400), QString("400 + 0 0 0 1 0"));
     }
 
@@ -237,7 +256,7 @@ private slots:
     void aStepMovesTheCurrentLocation()
     {
         QVERIFY(mix->Load(Program));
-        window->UpdateView();
+        Refresh();
         Find("200");
         grid->SetTopRow(95);
         QCOMPARE(Background(100), ToQColor(CurrentLocationColor));
@@ -246,6 +265,7 @@ private slots:
         QCoreApplication::processEvents();
         spy.Painted = QRegion();
         mix->Machine.Step();
+        Take();
         QVERIFY(window->RowChanged(100));
         QVERIFY(window->RowChanged(101));
         window->UpdateView();
@@ -263,15 +283,18 @@ private slots:
     void aLocationOutsideMemory()
     {
         LC().SetValue(150);
-        window->UpdateView();
+        Refresh();
         LC().SetValue(4090);
+        Take();
         QCOMPARE(window->LastLocation(), 4090);
         QVERIFY(window->RowChanged(150));
         window->UpdateView();
         LC().SetValue(-5);
+        Take();
         QCOMPARE(window->LastLocation(), -5);
         window->UpdateView();
         LC().SetValue(155);
+        Take();
         QVERIFY(window->RowChanged(155));
         window->UpdateView();
         Find("200");
@@ -280,30 +303,36 @@ private slots:
         QCOMPARE(Background(155), ToQColor(CurrentLocationColor));
     }
 
+    // At the refresh, in the journal's order: cells by address, then the
+    // location counter; only cells with a source line are relayed.
     void theRelayOfChanges()
     {
         relayed.clear();
         Memory().Peek(400).SetValue(1); // no source line: marked, not relayed
+        Take();
         QVERIFY(window->RowChanged(400));
         QVERIFY(relayed.empty());
-        Memory().Cell(101).SetBreakpoint(true); // the LDA's cell
-        Memory().Peek(104).SetValue(7);         // DATA
         LC().SetValue(102);
+        Memory().Peek(104).SetValue(7);         // DATA
+        Memory().Cell(101).SetBreakpoint(true); // the LDA's cell
+        QVERIFY(relayed.empty());               // nothing before the refresh
+        Take();
         const std::vector<TRelayed> expected = {
             {&Memory(), 101, ckBreakpoint}, {&Memory(), 104, ckValue}, {&LC(), -1, 0}};
         QCOMPARE(relayed, expected);
     }
 
-    void aLoadWithNotificationsOffRelaysNothing()
+    void aLoadMarksRowsAndRelaysNothing()
     {
         relayed.clear();
-        window->SetNotifyChanges(false);
         QVERIFY(mix->Load(Program));
-        window->SetNotifyChanges(true);
+        window->MarkChanges(*journal);
+        journal->Clear();
         QVERIFY(relayed.empty());
-        QVERIFY(window->RowChanged(104)); // rows are marked all the same
+        QVERIFY(window->RowChanged(104));
         QVERIFY(window->RowChanged(400));
         mix->Machine.Step();
+        Take();
         QVERIFY(!relayed.empty());
     }
 

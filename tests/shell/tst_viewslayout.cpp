@@ -6,6 +6,7 @@
 #include "bridge/TextLineList.h"
 #include "controls/SortGrid.h"
 #include "devices/MIXDevice.h"
+#include "session/MIXChangeJournal.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
@@ -50,6 +51,7 @@ const std::vector<std::string> Demo = {
 // The views over one machine, wired as the main window wires them.
 struct TViews {
     TTestMachine Mix;
+    TMIXChangeJournal Journal{Mix.Machine};
     TfrmCPU CPU;
     TfrmMemory Memory;
     TfrmDevices Devices;
@@ -64,10 +66,8 @@ struct TViews {
             Devices.SetDevice(unit, &Mix.Machine.Device(unit));
         }
         Devices.LinesForUnit(16).Assign({"FIRST CARD", "SECOND CARD", "THIRD CARD"});
-        Memory.SetNotifyChanges(false);
         if (!Mix.Load(Demo))
             qFatal("the demonstration program does not assemble");
-        Memory.SetNotifyChanges(true);
         Mix.Run();
         Mix.Machine.Memory().Cell(102).SetBreakpoint(true);
         Refresh();
@@ -79,6 +79,8 @@ struct TViews {
     }
     void Refresh()
     {
+        Memory.TakeChanges(Journal);
+        Journal.Clear();
         TTextLineList::FlushAll();
         CPU.UpdateView();
         Memory.UpdateView();
