@@ -2,7 +2,10 @@
 // of FuzzImage.h) runs in two machines, one stepping, one through RunSteps,
 // in slices whose lengths and breakpoint toggles come from the input's last
 // bytes. After every slice both must hold the same state and have met the
-// same error; any difference aborts with what differed.
+// same error; any difference aborts with what differed. An input of odd
+// length runs the debugger's way instead: cells watched and unwatched
+// between slices and an instruction check, the reference machine running
+// RunSteps on Step's path (a listener wants every event).
 #include "devices/MIXDevice.h"
 #include "fuzz/FuzzImage.h"
 #include "fuzz/FuzzRig.h"
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -31,6 +35,8 @@ void Compare(const TMIXMachine& a, const TMIXMachine& b)
     Expect(a.State() == b.State(), "state", a.State());
     Expect(a.Cycles() == b.Cycles(), "cycles", a.Cycles());
     Expect(a.Instructions() == b.Instructions(), "instructions", a.Instructions());
+    Expect(a.CheckStopped() == b.CheckStopped(), "stopped by the check", 0);
+    Expect(a.Memory().WatchHits() == b.Memory().WatchHits(), "watched writes", 0);
     for (int address = 0; address < MIXMemorySize; ++address) {
         const TMIXMemoryCell& x = a.Memory().Cell(address);
         const TMIXMemoryCell& y = b.Memory().Cell(address);
@@ -52,6 +58,25 @@ void Compare(const TMIXMachine& a, const TMIXMachine& b)
 }
 
 // Up to count steps; the error's message, or "" when none.
+// A condition as the debugger's: reads the machine, never changes it.
+bool Condition(TMIXMachine& machine)
+{
+    return machine.CPU().A().Value() % 13 == 5 || machine.CPU().I(2).Value() == 7 || machine.Instructions() % 97 == 0;
+}
+
+// The debugger's doors opened (or all closed) on a machine.
+void OpenDoors(TMIXMachine& machine, bool open, bool listen)
+{
+    TMIXMemory& memory = machine.Memory();
+    for (int address = 0; address < MIXMemorySize && memory.WatchCount() > 0; ++address)
+        memory.SetWatch(address, false);
+    machine.SetInstructionCheck(open ? Condition : std::function<bool(TMIXMachine&)>());
+    if (listen)
+        memory.OnCellChange = [](TMIXMemory&, int, TMIXChangeKind) {};
+    else
+        memory.OnCellChange = nullptr;
+}
+
 std::string Slice(TMIXMachine& machine, std::int64_t count, bool byStep)
 {
     try {
@@ -78,13 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     static TFuzzRig stepping, running;
     if (!FuzzImage::Apply(data, size, stepping) || !FuzzImage::Apply(data, size, running))
         return 0;
+    const bool doors = (size & 1) != 0;
+    OpenDoors(stepping.Machine(), doors, doors);
+    OpenDoors(running.Machine(), doors, false);
     size_t k = size;
     const auto nextByte = [&]() -> unsigned { return k > FuzzImage::HeaderSize ? data[--k] : 0u; };
     for (int slice = 0; slice < 16 && stepping.Machine().State() != msEnded; ++slice) {
         if (stepping.Machine().Instructions() >= TFuzzRig::StepBudget)
             break;
         const std::int64_t count = 1 + std::int64_t(nextByte()) * (slice % 3 == 0 ? 17 : 1);
-        const std::string expected = Slice(stepping.Machine(), count, true);
+        const std::string expected = Slice(stepping.Machine(), count, !doors);
         const std::string actual = Slice(running.Machine(), count, false);
         Expect(expected == actual, "error of slice", slice);
         Compare(stepping.Machine(), running.Machine());
@@ -93,6 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             const bool on = (toggle & 0x8000) != 0;
             stepping.Machine().Memory().Cell(toggle & 0xFFF).SetBreakpoint(on);
             running.Machine().Memory().Cell(toggle & 0xFFF).SetBreakpoint(on);
+        }
+        if (doors) {
+            const unsigned watch = nextByte() << 8 | nextByte();
+            if ((watch & 0xFFF) < MIXMemorySize) {
+                const bool on = (watch & 0x8000) == 0;
+                stepping.Machine().Memory().SetWatch(watch & 0xFFF, on);
+                running.Machine().Memory().SetWatch(watch & 0xFFF, on);
+            }
         }
     }
     return 0;

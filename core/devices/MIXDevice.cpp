@@ -4,6 +4,8 @@
 #include "model/MIXExceptions.h"
 #include "model/MIXMemory.h"
 #include "model/MIXWord.h"
+#include <algorithm>
+#include <vector>
 
 const char* const TMIXDevice::FormFeedLine = "{{{{{{{{{{ <Form Feed> }}}}}}}}}}";
 
@@ -78,13 +80,11 @@ void TMIXDevice::Input(int address)
     line = PrepareLine(line, MIXTabWidth);
     line.resize(static_cast<size_t>(FBlockSize) * 5, ' ');
 
-    TMIXWord word;
     for (int i = 0; i < FBlockSize; ++i) {
-        int value = 0;
+        std::uint32_t value = 0;
         for (int k = 0; k < 5; ++k)
-            value = value * 64 + MIXCharCode(line[static_cast<size_t>(5 * i + k)]);
-        word.SetField(0, 5, value);
-        FMemory.Cell(address + i).Store(word);
+            value = value * 64 + static_cast<std::uint32_t>(MIXCharCode(line[static_cast<size_t>(5 * i + k)]));
+        FMemory.StoreBits(address + i, value);
     }
     StartOperation(address);
 }
@@ -98,9 +98,9 @@ void TMIXDevice::Output(int address)
 
     std::string line(static_cast<size_t>(FBlockSize) * 5, ' ');
     for (int i = 0; i < FBlockSize; ++i) {
-        int value = FMemory.Cell(address + i).Word().GetField(1, 5);
+        std::uint32_t value = FMemory.ReadBits(address + i) & TMIXWord::MagnitudeMask;
         for (int k = 4; k >= 0; --k) {
-            line[static_cast<size_t>(5 * i + k)] = MIXCodeChar(value & 63);
+            line[static_cast<size_t>(5 * i + k)] = MIXCodeChar(static_cast<int>(value & 63));
             value >>= 6;
         }
     }
@@ -145,5 +145,36 @@ void TMIXDevice::ResetData()
             Rewind();
     } else {
         FData->Clear();
+    }
+}
+
+TMIXDeviceState TMIXDevice::State() const
+{
+    return {
+        FBusyCount, FLockedAddress, FBlankReads, FUndoBuffer ? FUndoBuffer->Count() : 0, FData ? FData->Count() : 0};
+}
+
+void TMIXDevice::Restore(const TMIXDeviceState& state)
+{
+    FBusyCount = state.BusyCount;
+    FLockedAddress = state.LockedAddress;
+    FBlankReads = state.BlankReads;
+    if (!FData)
+        return;
+    if (FUndoBuffer) {
+        // All the lines in reading order, split again where the state stood.
+        std::vector<std::string> lines = FUndoBuffer->Lines();
+        for (int i = 0; i < FData->Count(); ++i)
+            lines.push_back(FData->Line(i));
+        const auto read = lines.begin() + std::min<std::ptrdiff_t>(state.LinesRead, std::ssize(lines));
+        if (read - lines.begin() == FUndoBuffer->Count())
+            return;
+        FUndoBuffer->Assign(std::vector<std::string>(lines.begin(), read));
+        FData->Assign(std::vector<std::string>(read, lines.end()));
+    } else if (FData->Count() > state.MediumLines) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < state.MediumLines; ++i)
+            lines.push_back(FData->Line(i));
+        FData->Assign(lines);
     }
 }

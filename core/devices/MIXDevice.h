@@ -8,6 +8,18 @@
 
 class TMIXMemory;
 
+// What a snapshot keeps of a device: its busy count and locked block, and
+// where it stands in its medium (lines read since the last rewind, lines in
+// the medium), so a restore can take back what it read and wrote since.
+struct TMIXDeviceState {
+    int BusyCount = 0;
+    int LockedAddress = -1;
+    std::int64_t BlankReads = 0;
+    int LinesRead = 0;
+    int MediumLines = 0;
+    bool operator==(const TMIXDeviceState&) const = default;
+};
+
 // One MIX character device: card reader 16, card punch 17, line printer 18,
 // typewriter 19 or paper tape 20. A transfer happens at once when IN or OUT
 // executes; the device then stays busy for BlockSize ticks and keeps the
@@ -53,6 +65,14 @@ public:
         if (FBusyCount > 0 && --FBusyCount == 0 && FLockedAddress >= 0)
             Unlock();
     }
+    // ticks time units pass at once, as as many Ticks: ticks is at most
+    // BusyCount when the device is busy (the run loop counts the ticks up to
+    // the next device that becomes ready and gives them all at once).
+    void Advance(int ticks)
+    {
+        if (FBusyCount > 0 && (FBusyCount -= ticks) == 0 && FLockedAddress >= 0)
+            Unlock();
+    }
     // IN: the next line of the medium (a blank record once it is exhausted)
     // into BlockSize words from address on.
     void Input(int address);
@@ -63,6 +83,13 @@ public:
     void Control(int m);
     // Puts the read lines back into an input medium, empties an output medium.
     void ResetData();
+
+    // The device's state now, and back to it: an input unit puts the lines
+    // it read since back in front of its medium (or reads again the ones a
+    // rewind put back), an output unit drops the lines it wrote since. The
+    // memory's locks are the memory's to restore.
+    TMIXDeviceState State() const;
+    void Restore(const TMIXDeviceState& state);
 
     // Raises when the unit is not implemented or the medium is not attached.
     void Validate() const;

@@ -22,6 +22,7 @@ TMIXMachine::TMIXMachine() : FCPU(std::make_unique<TMIXCPU>()), FMemory(std::mak
             const TMIXOpcode* entry = FindOpcode(C, F);
             FTimes[C][F] = entry ? static_cast<std::int16_t>(entry->Cycles) : NoTime;
         }
+    InvalidateDecoded();
     Reset();
 }
 
@@ -75,6 +76,7 @@ bool TMIXMachine::Step()
 {
     if (FState == msEnded)
         return false;
+    FMemory->ClearWatchHits();
     FMark = Now();
     bool result = StepOnce();
     AccountTime();
@@ -85,6 +87,8 @@ bool TMIXMachine::RunSteps(std::int64_t count)
 {
     if (count < 1 || FState == msEnded)
         return false;
+    FMemory->ClearWatchHits();
+    FCheckStopped = false;
     FMark = Now();
     bool result = false;
     try {
@@ -93,8 +97,14 @@ bool TMIXMachine::RunSteps(std::int64_t count)
         } else {
             for (std::int64_t i = 0; i < count; ++i) {
                 result = StepOnce();
-                if (!result)
+                if (!result || !FMemory->WatchHits().empty())
                     break;
+                if (FInstructionCheck && FInstructionCheck(*this)) {
+                    FCheckStopped = true;
+                    FState = msStopped;
+                    result = false;
+                    break;
+                }
             }
         }
     } catch (...) {

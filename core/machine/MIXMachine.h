@@ -10,6 +10,7 @@
 
 class TMIXDevice;
 class TMIXProgram;
+struct TMIXMachineSnapshot;
 
 // Run states of the machine.
 enum TMIXMachineState : std::uint8_t {
@@ -60,6 +61,14 @@ public:
     // Input devices put back the lines they read, output devices lose theirs.
     void ResetDevices();
 
+    // The machine's whole state now (MIXMachineSnapshot.h), and back to it:
+    // memory through its store path (the journal and the listeners hear
+    // every cell that changes), registers through their words, the devices
+    // taking back what they read and wrote since. Restoring an earlier
+    // snapshot and running on does what the machine did after it.
+    TMIXMachineSnapshot Snapshot() const;
+    void Restore(const TMIXMachineSnapshot& snapshot);
+
     // Executes the instruction at the location counter. True when execution
     // may continue; false in msEnded (nothing happens then), on a breakpoint
     // ahead, a declined unassembled cell, HLT answered Stop or Break, or a
@@ -77,6 +86,15 @@ public:
     // change one by one. The cells' counters (word changes, passes, cycles)
     // and the location counter, set once at the end, show what it did.
     bool RunSteps(std::int64_t count);
+
+    // Called by RunSteps (not by Step) after each instruction after which
+    // the run would go on, with the registers, toggles and totals up to date;
+    // it must not change the machine. True stops the run there, as a
+    // breakpoint ahead does (state msStopped, RunSteps returns false, and
+    // CheckStopped says why). With no check RunSteps pays nothing for it.
+    // For conditions and register watches.
+    void SetInstructionCheck(std::function<bool(TMIXMachine&)> check) { FInstructionCheck = std::move(check); }
+    bool CheckStopped() const { return FCheckStopped; }
 
     // The listeners on the memory and the location counter read the cells'
     // counters when they refresh (the change journal): RunSteps need not
@@ -137,6 +155,7 @@ private:
 
     // The fast loop of RunSteps (MIXMachineRun.cpp).
     struct TDecoded;
+    struct TLoop;
     struct TDecodedCache {
         TDecodedCache();
         ~TDecodedCache();
@@ -144,11 +163,17 @@ private:
     };
     bool FastLoopAllowed() const;
     bool RunFast(std::int64_t count);
-    void Decode(int address);
+    // The loop itself: Careful checks locks and watched cells and ticks busy
+    // devices; Checked calls the instruction check after each instruction.
+    template <bool Careful, bool Checked> int RunLoop(TLoop& loop);
+    // Decodes the word of the cell at address into its cache entry and
+    // returns the operation it runs as (also left as the cell's code tag).
+    std::uint8_t Decode(int address);
     void InvalidateDecoded();
-    // Devices busy, plus one when any cell is locked.
-    int BusyDevices() const;
-    void Execute(TMIXMemoryCell& cell);
+    // Some device busy, some cell locked or watched: the careful loop.
+    bool NeedsCare() const;
+    // The instruction of the cell at address (under the location counter).
+    void Execute(int cell);
     // Instruction groups of Execute. InputOutput always sets the location
     // counter itself and says so.
     void Halt(int address);
@@ -164,7 +189,7 @@ private:
     void FloatFromInteger();
     void Jump(int M, int address);
     // The operand V: field F of the word of cell M.
-    int Operand(int M, int F) { return FMemory->Cell(M).Word().GetField(F >> 3, F & 7); }
+    int Operand(int M, int F) { return TMIXWord::FieldOf(FMemory->ReadBits(M), F >> 3, F & 7); }
 
     TClock::time_point Now() const { return FClock ? FClock->Now() : TClock::now(); }
     // Counts the time since the last mark and marks now.
@@ -192,11 +217,13 @@ private:
     TMIXMachineDialogs* FDialogs = nullptr;
     TMIXClock* FClock = nullptr;
     bool FBatchedListeners = false;
-    // The decoded instructions, by address. An entry is good while its key
-    // is its cell's word; breakpoints, unassembled cells and the question
-    // setting are read when decoding, so a change of them (the memory
-    // counts them) empties the cache before the next run.
+    // The decoded instructions, by address, one more past the last cell. An
+    // entry is good while its cell's code tag (in the memory) is not 0: the
+    // memory clears the tag whenever the word, the lock, the breakpoint or
+    // the source line of the cell changes. The question setting is read when
+    // decoding, so a change of it clears every tag before the next run.
     TDecodedCache FDecoded;
-    std::uint64_t FDecodedTraps = ~std::uint64_t{0};
     bool FDecodedConfirm = true;
+    std::function<bool(TMIXMachine&)> FInstructionCheck;
+    bool FCheckStopped = false;
 };

@@ -74,11 +74,10 @@ bool TMIXMachine::StepOnce()
 bool TMIXMachine::StepBody()
 {
     FState = msExecuting;
-    TMIXCPU& cpu = *FCPU;
-    TMIXMemoryCell& cell = FMemory->Cell(cpu.LC().Value());
+    const int address = FCPU->LC().Value();
+    TMIXMemory::CheckAddress(address);
     bool execute = true;
-    if (cell.SourceLine() == -1 && FConfirmNonASM) [[unlikely]] {
-        int address = cell.Address();
+    if (FMemory->FSourceLines[static_cast<size_t>(address)] == -1 && FConfirmNonASM) [[unlikely]] {
         TDialogPause pause(*this);
         execute = FDialogs &&
             FDialogs->ConfirmNonASM(address,
@@ -86,7 +85,7 @@ bool TMIXMachine::StepBody()
                     " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
     }
     if (execute) {
-        Execute(cell);
+        Execute(address);
         ++FInstructions;
     } else {
         FState = msStopped;
@@ -100,7 +99,7 @@ bool TMIXMachine::LookAhead()
     if (next < 0 || next >= MIXMemorySize) [[unlikely]] {
         std::string message;
         try {
-            FMemory->Cell(next);
+            TMIXMemory::CheckAddress(next);
         } catch (const EMIXRTError& error) {
             message = error.what();
         }
@@ -114,7 +113,7 @@ bool TMIXMachine::LookAhead()
     }
     if (FState == msEnded)
         return false;
-    if (FState == msStopped || FMemory->Cell(next).Breakpoint()) {
+    if (FState == msStopped || (FMemory->FFlags[static_cast<size_t>(next)] & TMIXMemory::flBreakpoint)) {
         FState = msStopped;
         return false;
     }
@@ -139,9 +138,9 @@ void TMIXMachine::Halt(int address)
     FCycles += FHaltCycles;
 }
 
-void TMIXMachine::Execute(TMIXMemoryCell& cell)
+void TMIXMachine::Execute(int cell)
 {
-    const std::uint32_t bits = cell.Word().Bits();
+    const std::uint32_t bits = FMemory->ReadBits(cell);
     const int C = static_cast<int>(bits & 63);
     const int F = static_cast<int>((bits >> 6) & 63);
     const int I = static_cast<int>((bits >> 12) & 63);
@@ -150,7 +149,7 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
     if (negative)
         M = -M;
     if (I > 6) [[unlikely]]
-        InvalidIndex(I, cell.SourceLine());
+        InvalidIndex(I, FMemory->FSourceLines[static_cast<size_t>(cell)]);
     if (I != 0)
         M += FRegisters[I]->Value();
     if (M > MIXAddressLimit || M < -MIXAddressLimit) [[unlikely]]
@@ -237,11 +236,11 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
     case 33: { // STZ
         const TMIXWord* reg = C == 33 ? nullptr : FRegisters[C - 24];
         const int d = reg ? reg->Value() : 0;
-        TMIXWord& target = FMemory->Cell(M).Word();
+        const std::uint32_t target = FMemory->ReadBits(M);
         if (F == 0 && d == 0 && reg)
-            target.SetField(0, 0, reg->IsNegative() ? -1 : 1);
+            FMemory->ProgramWrite(M, TMIXWord::WithField(target, 0, 0, reg->IsNegative() ? -1 : 1));
         else
-            target.SetField(F >> 3, F & 7, d);
+            FMemory->ProgramWrite(M, TMIXWord::WithField(target, F >> 3, F & 7, d));
         break;
     }
     // clang-format off
@@ -317,8 +316,16 @@ void TMIXMachine::Execute(TMIXMemoryCell& cell)
         break;
     }
 
-    cell.SetPassCount(cell.PassCount() + 1);
-    cell.SetCycles(cell.Cycles() + (FCycles - startCycles));
+    // The cell's counts as SetPassCount and SetCycles set them, without
+    // their address check (the cell ran) and reporting only real changes.
+    TMIXMemory& memory = *FMemory;
+    const size_t at = static_cast<size_t>(cell);
+    ++memory.FPasses[at];
+    memory.Report(cell, ckPassCount);
+    if (const std::int64_t spent = FCycles - startCycles; spent != 0) {
+        memory.FCycles[at] += spent;
+        memory.Report(cell, ckCycles);
+    }
     if (!setsLC && FState != msEnded)
         LC.SetValue(LC.Value() + 1);
 }
@@ -353,7 +360,7 @@ void TMIXMachine::Compare(int C, int M, int F)
     if (F != 0) {
         const TMIXWord& reg = *FRegisters[C - 56];
         // +0 and -0 are equal in every field.
-        if (reg.Value() != 0 || FMemory->Cell(M).Word().Value() != 0) {
+        if (reg.Value() != 0 || TMIXWord::ValueOf(FMemory->ReadBits(M)) != 0) {
             const int a = reg.GetField(F >> 3, F & 7);
             const int b = Operand(M, F);
             result = a < b ? Less : a > b ? Greater : Equal;

@@ -15,7 +15,7 @@ void TMIXMachine::FloatArithmetic(int C, int M)
     TMIXCPU& cpu = *FCPU;
     TMIXWord& A = cpu.A();
     cpu.SetOverflow(false);
-    const long double y = FMemory->Cell(M).Word().AsDouble();
+    const long double y = TMIXWord::DoubleOf(FMemory->ReadBits(M));
     const long double x = A.AsDouble();
     double r;
     switch (C) {
@@ -41,11 +41,11 @@ void TMIXMachine::FloatArithmetic(int C, int M)
 
 void TMIXMachine::FloatCompare(int M)
 {
-    const long double y = FMemory->Cell(M).Word().AsDouble();
+    const long double y = TMIXWord::DoubleOf(FMemory->ReadBits(M));
     const long double x = FCPU->A().AsDouble();
     const double d = static_cast<double>(x - y);
     // Cell 0 holds the tolerance.
-    const double e = std::fabs(FMemory->Cell(0).Word().AsDouble());
+    const double e = std::fabs(TMIXWord::DoubleOf(FMemory->ReadBits(0)));
     FCPU->SetComparison(std::fabs(d) > e ? (d < 0 ? 0 : 2) : 1);
 }
 

@@ -106,8 +106,7 @@ void TMIXMachine::Move(int M, int F)
     const int d = I1.Value();
     for (int i = 0; i < F; ++i) {
         // One word at a time, so a move onto the next cell repeats the first word.
-        const TMIXWord& source = FMemory->Cell(M + i).Word();
-        FMemory->Cell(d + i).Store(source);
+        FMemory->StoreBits(d + i, FMemory->ReadBits(M + i));
     }
     I1.SetValue(I1.Value() + F);
     FCycles += 2 * F + 1;

@@ -4,7 +4,8 @@
 
 // The register set. Register numbers follow the instruction codes:
 // 0 A, 1..6 I1..I6, 7 X, 8 J, 9 LC. It raises no events of its own; each
-// register is a word with its own OnChange.
+// register is a word with its own OnChange. The registers' bits lie in one
+// array, by number, which the machine's run loop reads and writes at once.
 class TMIXCPU {
 public:
     static constexpr int RegisterCount = 10;
@@ -45,13 +46,18 @@ public:
     void SetComparison(int v) { FComparison = v; }
 
 private:
+    // The run loop keeps the registers in locals and publishes their bits here.
+    friend class TMIXMachine;
+
     [[noreturn]] static void InvalidRegister(int n);
 
-    TMIXWord FA;
-    TMIXWord FX;
-    TMIXIndex FI[6];
-    TMIXIndex FJ;
-    TMIXIndex FLC;
+    std::uint32_t FBits[RegisterCount] = {};
+    TMIXWord FA{FBits[0]};
+    TMIXWord FX{FBits[7]};
+    TMIXIndex FI[6]{TMIXIndex(FBits[1]), TMIXIndex(FBits[2]), TMIXIndex(FBits[3]), TMIXIndex(FBits[4]),
+        TMIXIndex(FBits[5]), TMIXIndex(FBits[6])};
+    TMIXIndex FJ{FBits[8]};
+    TMIXIndex FLC{FBits[9]};
     TMIXWord* FRegisters[RegisterCount];
     bool FOverflow = false;
     int FComparison = 1;

@@ -8,6 +8,8 @@
 class TMIXIndex : public TMIXWord {
 public:
     TMIXIndex() : TMIXWord(true) { }
+    // A view of bits that live in storage (a register of the CPU).
+    explicit TMIXIndex(std::uint32_t& storage) : TMIXWord(storage, true) { }
     TMIXIndex(const TMIXIndex& source) : TMIXWord(true) { SetBits(source.Bits()); }
 
     double AsDouble() const override;

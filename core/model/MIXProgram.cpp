@@ -12,9 +12,9 @@ void TMIXProgram::LoadInto(TMIXMemory& memory, TMIXWord& locationCounter) const
 {
     for (int i = 0; i < FInstructions.Count(); ++i) {
         const TMIXInstruction* instruction = FInstructions.Items(i);
-        TMIXMemoryCell& cell = memory.Cell(instruction->Address());
-        cell.SetSourceLine(instruction->SourceLine());
-        cell.Word().Assign(instruction->Word());
+        const int address = instruction->Address();
+        memory.SetSourceLine(address, instruction->SourceLine());
+        memory.SetBits(address, instruction->Word().Bits());
     }
     locationCounter.SetValue(FStartAddress);
 }

@@ -11,21 +11,21 @@ void TMIXWord::InvalidField(int L, int R)
 
 void TMIXWord::IndexOverflow(std::int64_t reported)
 {
-    std::uint32_t bits = FBits & ~IndexHighBytes;
-    if (bits != FBits) {
-        FBits = bits;
+    std::uint32_t bits = *FBits & ~IndexHighBytes;
+    if (bits != *FBits) {
+        *FBits = bits;
         if (OnChange)
             OnChange(*this);
     }
     throw EMIXRTError(std::to_string(reported) + " will not fit in a MIXIndex");
 }
 
-double TMIXWord::AsDouble() const
+double TMIXWord::DoubleOf(std::uint32_t bits)
 {
-    int exponent = GetField(1, 1) - 32;
-    double fraction = GetField(2, 5);
-    double value = std::ldexp(fraction, 6 * exponent - 24);
-    return IsNegative() ? -value : value;
+    const int exponent = static_cast<int>((bits >> 24) & 63) - 32;
+    const double fraction = static_cast<double>(bits & 0xFFFFFFu);
+    const double value = std::ldexp(fraction, 6 * exponent - 24);
+    return (bits & SignBit) ? -value : value;
 }
 
 void TMIXWord::SetAsDouble(double x)

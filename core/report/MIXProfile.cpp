@@ -32,13 +32,13 @@ TMIXProfile TMIXProfile::Build(
         if (line < 0 || line >= count || address < 0 || address >= MIXMemorySize)
             continue;
         TMIXProfileRow& row = profile.FRows[static_cast<size_t>(line)];
-        const TMIXMemoryCell& cell = memory.Cell(address);
         row.Address = address;
         // The word that ran: a program that stored into its own words shows
         // them as the listing does after the change, not as assembled.
-        row.Assembly = InstructionText(memory.Peek(address));
-        row.Passes = cell.PassCount();
-        row.Cycles = cell.Cycles();
+        std::uint32_t bits = memory.Bits(address);
+        row.Assembly = InstructionText(TMIXWord(bits));
+        row.Passes = memory.PassCount(address);
+        row.Cycles = memory.Cycles(address);
     }
 
     std::vector<int>& top = profile.FTopRows;

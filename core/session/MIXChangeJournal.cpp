@@ -31,8 +31,8 @@ void TMIXChangeJournal::Heard(int address, TMIXChangeKind kind)
 
 TMIXChangeJournal::TCellState TMIXChangeJournal::StateOf(int address) const
 {
-    const TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
-    return {cell.WordChanges(), cell.PassCount(), cell.Cycles(), cell.LockedBy()};
+    const TMIXMemory& memory = FMachine.Memory();
+    return {memory.WordChanges(address), memory.PassCount(address), memory.Cycles(address), memory.LockedBy(address)};
 }
 
 std::vector<TMIXChangeJournal::TCellChange> TMIXChangeJournal::Changes() const

@@ -56,10 +56,10 @@ void TMIXSession::PlaceBreakpoints()
     memory.ClearBreakpoints();
     const int editorLines = FSource->Count();
     for (int a = 0; a < MIXMemorySize; ++a) {
-        const int index = memory.Cell(a).SourceLine();
+        const int index = memory.SourceLine(a);
         // Lines the assembler generated (literals, undefined symbols) lie past the editor's.
         if (index >= 0 && index < editorLines && BreakpointLine(index + 1))
-            memory.Cell(a).SetBreakpoint(true);
+            memory.SetBreakpoint(a, true);
     }
 }
 
@@ -71,18 +71,18 @@ void TMIXSession::SetBreakpointLine(int line, bool on)
         FBreakpointLines.erase(line);
     TMIXMemory& memory = FMachine.Memory();
     for (int a = 0; a < MIXMemorySize; ++a)
-        if (memory.Cell(a).SourceLine() == line - 1)
-            memory.Cell(a).SetBreakpoint(on);
+        if (memory.SourceLine(a) == line - 1)
+            memory.SetBreakpoint(a, on);
 }
 
 void TMIXSession::SetBreakpointAt(int address, bool on)
 {
-    TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
-    const int index = cell.SourceLine();
+    TMIXMemory& memory = FMachine.Memory();
+    const int index = memory.SourceLine(address);
     if (index >= 0 && index < FSource->Count())
         SetBreakpointLine(index + 1, on);
     else
-        cell.SetBreakpoint(on);
+        memory.SetBreakpoint(address, on);
 }
 
 TMIXRunResult TMIXSession::Run(const TMIXRunBudget& budget)

@@ -174,3 +174,46 @@ void MachineTest::set(const std::string& assignments)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << mismatches;
 }
+
+std::vector<std::string> MachineState(TMIXMachine& machine, bool wordChanges)
+{
+    std::vector<std::string> lines;
+    TMIXCPU& cpu = machine.CPU();
+    for (int r = 0; r < TMIXCPU::RegisterCount; ++r)
+        lines.push_back("register " + std::to_string(r) + " " + Text(cpu.Register(r)));
+    std::ostringstream counters;
+    counters << "OV " << cpu.Overflow() << " CI " << cpu.Comparison() << " state " << int(machine.State()) << " cycles "
+             << machine.Cycles() << " instructions " << machine.Instructions();
+    lines.push_back(counters.str());
+    const TMIXMemory& memory = machine.Memory();
+    for (int a = 0; a < MIXMemorySize; ++a) {
+        std::ostringstream line;
+        line << "cell " << a << " " << Text(memory.Peek(a));
+        if (wordChanges)
+            line << " changes " << memory.WordChanges(a);
+        line << " lock " << memory.LockedBy(a) << " passes " << memory.PassCount(a) << " cycles " << memory.Cycles(a)
+             << " line " << memory.SourceLine(a);
+        lines.push_back(line.str());
+    }
+    for (int unit = MIXFirstUnit; unit <= MIXLastUnit; ++unit) {
+        const TMIXDevice& device = machine.Device(unit);
+        lines.push_back("device " + std::to_string(unit) + " busy " + std::to_string(device.BusyCount()) + " locked " +
+            std::to_string(device.LockedAddress()));
+        for (int i = 0; device.Data() && i < device.Data()->Count(); ++i)
+            lines.push_back("medium " + std::to_string(unit) + ": " + device.Data()->Line(i));
+        for (int i = 0; device.UndoBuffer() && i < device.UndoBuffer()->Count(); ++i)
+            lines.push_back("read " + std::to_string(unit) + ": " + device.UndoBuffer()->Line(i));
+    }
+    return lines;
+}
+
+std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
+{
+    size_t i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    if (i == expected.size() && i == actual.size())
+        return "";
+    auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : std::string("(end)"); };
+    return "item " + std::to_string(i) + ": expected " + at(expected) + ", got " + at(actual);
+}

@@ -48,6 +48,14 @@ private:
     TTimePoint FNow{};
 };
 
+// Everything a machine holds, a line per item, for comparing two machines:
+// registers, toggles, state and totals, each cell (word, word changes when
+// asked, lock, passes, cycles, source line), each device (busy, locked
+// block, its medium's lines and the lines it read since a rewind).
+std::vector<std::string> MachineState(TMIXMachine& machine, bool wordChanges = true);
+// Where two such lists first differ; "" when they are the same.
+std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+
 // A machine with scripted dialogs, a fake clock and an empty medium on every device.
 class MachineTest : public ::testing::Test {
 protected:

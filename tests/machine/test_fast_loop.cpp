@@ -41,6 +41,22 @@ struct TPlainRig {
             Journal = std::make_unique<TMIXChangeJournal>(Machine);
     }
 
+    // RunSteps on Step's own path: a listener that wants every event keeps
+    // it off the fast loop. The reference for what RunSteps adds to Step.
+    void ListenToEveryChange()
+    {
+        Machine.Memory().OnCellChange = [](TMIXMemory&, int, TMIXChangeKind) {};
+    }
+
+    // A check as the debugger's conditions use it: reads, never changes.
+    void CheckConditions()
+    {
+        Machine.SetInstructionCheck([](TMIXMachine& machine) {
+            const TMIXCPU& cpu = machine.CPU();
+            return cpu.A().Value() % 13 == 5 || cpu.I(2).Value() == 7 || machine.Instructions() % 97 == 0;
+        });
+    }
+
     // Up to count steps: one Step at a time, or one RunSteps.
     void Slice(std::int64_t count, bool byStep)
     {
@@ -65,54 +81,40 @@ struct TPlainRig {
         std::vector<std::string> lines = Log;
         for (const std::string& entry : Dialogs.Log)
             lines.push_back("dialog " + entry);
-        TMIXCPU& cpu = Machine.CPU();
-        for (int r = 0; r < TMIXCPU::RegisterCount; ++r)
-            lines.push_back("register " + std::to_string(r) + " " + Text(cpu.Register(r)));
-        std::ostringstream counters;
-        counters << "OV " << cpu.Overflow() << " CI " << cpu.Comparison() << " state " << int(Machine.State())
-                 << " cycles " << Machine.Cycles() << " instructions " << Machine.Instructions();
-        lines.push_back(counters.str());
-        for (int a = 0; a < 4000; ++a) {
-            TMIXMemoryCell& cell = Machine.Memory().Cell(a);
-            std::ostringstream line;
-            line << "cell " << a << " " << Text(cell.Peek()) << " changes " << cell.WordChanges() << " lock "
-                 << cell.LockedBy() << " passes " << cell.PassCount() << " cycles " << cell.Cycles();
-            lines.push_back(line.str());
-        }
-        for (int unit = 16; unit <= 20; ++unit) {
-            TMIXDevice& device = Machine.Device(unit);
-            lines.push_back("device " + std::to_string(unit) + " busy " + std::to_string(device.BusyCount()) +
-                " locked " + std::to_string(device.LockedAddress()));
-            for (int i = 0; i < Media[unit - 16].Count(); ++i)
-                lines.push_back("medium " + std::to_string(unit) + ": " + Media[unit - 16].Line(i));
-        }
+        for (const TMIXWatchHit& hit : Machine.Memory().WatchHits())
+            lines.push_back("watched " + std::to_string(hit.Address) + " " + std::to_string(hit.Before) + " -> " +
+                std::to_string(hit.After));
+        if (Machine.CheckStopped())
+            lines.push_back("stopped by the check");
+        const std::vector<std::string> machine = MachineState(Machine);
+        lines.insert(lines.end(), machine.begin(), machine.end());
         return lines;
     }
 };
 
-std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
-{
-    size_t i = 0;
-    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
-        ++i;
-    if (i == expected.size() && i == actual.size())
-        return "";
-    auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : std::string("(end)"); };
-    return "item " + std::to_string(i) + ": expected " + at(expected) + ", got " + at(actual);
-}
+// How the reference machine runs a slice: a loop of Step, or RunSteps on
+// Step's path with watched cells and an instruction check (the debugger's).
+enum class TReference { Steps, WatchesAndCheck };
 
 // Runs both machines slice by slice and compares them after each slice;
-// between slices, breakpoints are placed and removed at random.
+// between slices, breakpoints (and watched cells) are placed and removed at
+// random.
 void ExpectSameSlices(const std::vector<std::uint32_t>& program, const std::vector<std::string>& cards, unsigned seed,
-    int slices, bool journal = false)
+    int slices, bool journal = false, TReference reference = TReference::Steps)
 {
+    const bool doors = reference == TReference::WatchesAndCheck;
     TPlainRig byStep(program, cards, seed, false);
     TPlainRig fast(program, cards, seed, journal);
+    if (doors) {
+        byStep.ListenToEveryChange();
+        byStep.CheckConditions();
+        fast.CheckConditions();
+    }
     std::mt19937 rng(seed);
     for (int slice = 0; slice < slices && byStep.Machine.State() != msEnded; ++slice) {
         SCOPED_TRACE("slice " + std::to_string(slice));
         const std::int64_t count = 1 + static_cast<std::int64_t>(rng() % (rng() % 4 == 0 ? 3 : 400));
-        byStep.Slice(count, true);
+        byStep.Slice(count, !doors);
         fast.Slice(count, false);
         const std::string difference = FirstDifference(byStep.State(), fast.State());
         ASSERT_EQ(difference, "");
@@ -121,6 +123,12 @@ void ExpectSameSlices(const std::vector<std::uint32_t>& program, const std::vect
             const bool on = rng() % 2 == 0;
             byStep.Machine.Memory().Cell(address).SetBreakpoint(on);
             fast.Machine.Memory().Cell(address).SetBreakpoint(on);
+        }
+        if (doors && rng() % 2 == 0) {
+            const int address = static_cast<int>(rng() % std::max<size_t>(program.size() + 10, 1));
+            const bool on = rng() % 3 != 0;
+            byStep.Machine.Memory().SetWatch(address, on);
+            fast.Machine.Memory().SetWatch(address, on);
         }
         if (rng() % 50 == 0) {
             const bool confirm = !byStep.Machine.ConfirmNonASM();
@@ -177,6 +185,8 @@ TEST(FastLoop, MatchesStepOnRandomPrograms)
         for (int a = 0; a < 60; ++a)
             program.push_back(RandomInstruction(rng, 100));
         ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 0);
+        if (seed % 3 == 0)
+            ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 1, TReference::WatchesAndCheck);
     }
 }
 
@@ -250,6 +260,7 @@ TEST(FastLoop, MatchesStepOnCodeThatChangesItself)
         SCOPED_TRACE("program " + std::to_string(seed));
         for (bool journal : {false, true})
             ExpectSameSlices(program, {"ENTA 0", "AAAAABBBBB"}, seed, 200, journal);
+        ExpectSameSlices(program, {"ENTA 0", "AAAAABBBBB"}, seed, 200, false, TReference::WatchesAndCheck);
         ++seed;
     }
 }
