@@ -36,8 +36,8 @@ std::string SizeText(std::uint64_t Bytes)
 
 } // namespace
 
-EFileTooLarge::EFileTooLarge(std::uint64_t Size, std::uint64_t Limit)
-    : EFileError("It holds more than " + SizeText(Limit) + "."), FSize(Size), FLimit(Limit)
+EFileTooLarge::EFileTooLarge(std::uint64_t Size, std::uint64_t Limit, bool Exact)
+    : EFileError("It holds more than " + SizeText(Limit) + "."), FSize(Size), FLimit(Limit), FExact(Exact)
 { }
 
 std::string TFileReader::ReadFile(const std::string& Path, std::uint64_t Limit)
@@ -46,8 +46,13 @@ std::string TFileReader::ReadFile(const std::string& Path, std::uint64_t Limit)
         throw EFileError::FromErrno(ENOENT);
     // Not blocking: a FIFO opens at once instead of waiting for a writer, and is refused below.
     const TOpenFile file(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.Get() < 0)
-        throw EFileError::FromErrno(errno);
+    if (file.Get() < 0) {
+        const int error = errno;
+        // A socket does not open at all; say what it is rather than "No such device or address".
+        if (struct stat named; error == ENXIO && ::stat(Path.c_str(), &named) == 0 && S_ISSOCK(named.st_mode))
+            throw EFileError(NotAFileReason(named.st_mode));
+        throw EFileError::FromErrno(error);
+    }
     struct stat st;
     if (::fstat(file.Get(), &st) != 0)
         throw EFileError::FromErrno(errno);
@@ -55,7 +60,7 @@ std::string TFileReader::ReadFile(const std::string& Path, std::uint64_t Limit)
         throw EFileError(NotAFileReason(st.st_mode));
     const auto reported = static_cast<std::uint64_t>(std::max<off_t>(st.st_size, 0));
     if (reported > Limit)
-        throw EFileTooLarge(reported, Limit);
+        throw EFileTooLarge(reported, Limit, true);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         throw EFileError::FromErrno(errno);
