@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "program/CommandLine.h"
 #include "art/Icons.h"
+#include "bridge/FilePath.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
@@ -60,20 +61,31 @@ int RunIde(TApplication& App, const QString& FileName, const std::function<void(
     return status;
 }
 
+namespace {
+
+// The arguments after the program name, decoded as file names are, so that a
+// name in an older encoding still names its file.
+QStringList Arguments(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << FilePathText(argv[i]);
+    return args;
+}
+
+} // namespace
+
 int RunProgram(int argc, char** argv, const std::function<void(TfrmMain&)>& BeforeShow)
 {
     // Help and version are answered before the windowing system is reached: they need no display.
-    QStringList raw;
-    for (int i = 1; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    const TCommandLine early = ParseCommandLine(raw);
+    const TCommandLine early = ParseCommandLine(Arguments(argc, argv));
     if (early.Action == TCommandLine::caHelp || early.Action == TCommandLine::caVersion) {
         std::fputs(qPrintable(early.Action == TCommandLine::caHelp ? UsageText() : VersionText()), stdout);
         return 0;
     }
     // The application object takes Qt's own options (-platform, -style, ...) out of the arguments.
     TApplication app(argc, argv);
-    const TCommandLine line = ParseCommandLine(TApplication::arguments().mid(1));
+    const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
     if (line.Action == TCommandLine::caUsageError) {
         std::fprintf(stderr, "vortik: %s (see --help)\n", qPrintable(line.Error));
         return UsageErrorExit;

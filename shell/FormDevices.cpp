@@ -9,8 +9,8 @@
 #include "devices/MIXDevice.h"
 #include "files/FileError.h"
 #include "files/FileWriter.h"
+#include "files/TextFile.h"
 #include "model/MIXExceptions.h"
-#include "model/MIXText.h"
 #include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
 
@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -38,10 +37,6 @@ const char* const MemoNames[TfrmDevices::UnitCount] = {
 const char* const Captions[TfrmDevices::UnitCount] = {
     "Card Reader (16)", "Card Punch (17)", "Line Printer (18)", "Typewriter (19)", "Paper Tape (20)"};
 const QString FileFilter = QStringLiteral("Text Files (*.txt)|*.txt|MIX Files (*.mix)|*.mix|All Files (*.*)|*.*");
-
-// A device file beyond this is no deck a person loads into a tab; reading it
-// would only freeze the window.
-constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
 QString Shown(const QString& FileName) { return QDir::toNativeSeparators(FileName); }
 
@@ -240,33 +235,13 @@ void TfrmDevices::keyPressEvent(QKeyEvent* Event)
 
 bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error)
 {
-    const QFileInfo info(FileName);
-    if (info.isDir()) {
-        Error = "It is a folder, not a file.";
+    try {
+        Lines = TTextFile::ReadLines(FilePathBytes(FileName), DeviceText, QFileInfo(FileName).fileName().toStdString());
+        return true;
+    } catch (const EFileError& e) {
+        Error = QString::fromUtf8(e.what());
         return false;
     }
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error = file.errorString();
-        return false;
-    }
-    if (file.size() > MaxFileSize) {
-        Error = QString("It holds %1 bytes; a device file may hold at most %2.").arg(file.size()).arg(MaxFileSize);
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Error = file.errorString();
-        return false;
-    }
-    if (const qsizetype at = data.indexOf('\0'); at >= 0) {
-        Error = QString("It is not a text file: byte %1 is a NUL character.").arg(at + 1);
-        return false;
-    }
-    std::vector<std::string> lines =
-        SplitTextLines(std::string_view(data.constData(), static_cast<size_t>(data.size())));
-    Lines.swap(lines);
-    return true;
 }
 
 bool TfrmDevices::WriteTextLines(const QString& FileName, const TMIXLineList& Lines, QString& Error)

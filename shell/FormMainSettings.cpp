@@ -8,7 +8,9 @@
 #include "controls/MEditor.h"
 #include "controls/ModalResult.h"
 #include "controls/NumEdit.h"
+#include "bridge/FilePath.h"
 #include "controls/SortGrid.h"
+#include "files/TextFile.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -284,7 +286,8 @@ void TfrmMain::ReopenAtStart()
     }
     const QFileInfo file(FStartupFile);
     // The editor opens a missing file silently; asked for by name, it must say why the editor is empty.
-    if (!file.exists()) {
+    // Anything else (a link loop, a FIFO) gets the editor's own message.
+    if (TTextFile::Missing(FilePathBytes(FStartupFile))) {
         QMessageBox::critical(this, QStringLiteral("Error"),
             QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(file.fileName(), QStringLiteral("No such file.")));
         return;

@@ -1,9 +1,6 @@
 #include "tools/TextFiles.h"
 #include "files/FileError.h"
-#include "files/FileKind.h"
-#include "files/FileReader.h"
 #include "files/FileWriter.h"
-#include "model/MIXText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,41 +25,17 @@ using TFile = std::unique_ptr<std::FILE, TFileCloser>;
     FileError(what, path, std::strerror(error));
 }
 
-// 1234567 as "1,234,567".
-std::string Grouped(std::int64_t n)
-{
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-}
-
 } // namespace
 
 std::vector<std::string> ReadTextLines(const std::string& path, const TTextKind& kind)
 {
-    std::string bytes;
     try {
-        bytes = TFileReader::ReadFile(path, static_cast<std::uint64_t>(kind.MaxBytes));
-    } catch (const EFileTooLarge& e) {
-        // Exact when the file says how large it is; a file that tells no size
-        // was read only as far as the bound.
-        struct stat info { };
-        const bool exact = ::stat(path.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_size) == e.Size();
-        throw TFileError{path + " is too large for " + kind.Name + " (" +
-            (exact ? Grouped(static_cast<std::int64_t>(e.Size())) + " bytes; at most " : "more than ") + kind.MaxText +
-            ")"};
+        return TTextFile::ReadLines(path, kind, path);
+    } catch (const ETextTooLarge& e) {
+        throw TFileError{e.what()};
     } catch (const EFileError& e) {
-        // A socket does not open at all; say what it is rather than "No such device".
-        struct stat info { };
-        if (::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-            FileError("read", path, NotAFileReason(info.st_mode));
         FileError("read", path, e.what());
     }
-    if (kind.RefusesNul)
-        if (const size_t at = bytes.find('\0'); at != std::string::npos)
-            FileError("read", path, "It is not a text file: byte " + std::to_string(at + 1) + " is a NUL character.");
-    return SplitTextLines(bytes);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)

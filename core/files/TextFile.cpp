@@ -27,7 +27,7 @@ std::string TTextFile::Read(const std::string& Path, const TTextKind& Kind, cons
         // A file that reported no size was read only as far as the bound.
         const std::string measure = e.Exact() ? Grouped(e.Size()) + " bytes; at most " + Kind.MaxText
                                               : std::string("more than ") + Kind.MaxText;
-        throw EFileError(Shown + " is too large for " + Kind.Name + " (" + measure + ")");
+        throw ETextTooLarge(Shown + " is too large for " + Kind.Name + " (" + measure + ")");
     }
     if (Kind.RefusesNul)
         if (const size_t at = bytes.find('\0'); at != std::string::npos)

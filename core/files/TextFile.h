@@ -16,15 +16,21 @@ inline constexpr TTextKind SourceText{"a MIX source", std::uint64_t{16} << 20, "
 // What the devices window loads into a tab and the runner gives a device.
 inline constexpr TTextKind DeviceText{"a device file", std::uint64_t{64} << 20, "64 MB", true};
 
+// A file larger than its kind admits: the message names it with its size.
+class ETextTooLarge : public EFileError {
+public:
+    using EFileError::EFileError;
+};
+
 // The one reader of sources and device files, for the IDE and the runner:
 // the bounded reader's rules (only a regular file, refused at once when it is
 // a FIFO, socket or device; the size counted on the bytes read) with one
 // message for a file too large and one rule for NUL bytes and line ends.
 class TTextFile {
 public:
-    // The file's bytes. Throws EFileError with the reason alone; a file too
-    // large is named as Shown: "Big.mix is too large for a MIX source
-    // (17,000,000 bytes; at most 16 MB)".
+    // The file's bytes. Throws EFileError with the reason alone, and
+    // ETextTooLarge naming the file as Shown: "Big.mix is too large for a
+    // MIX source (17,000,000 bytes; at most 16 MB)".
     static std::string Read(const std::string& Path, const TTextKind& Kind, const std::string& Shown);
     // The file's lines: LF, CR LF and a lone CR each end one.
     static std::vector<std::string> ReadLines(const std::string& Path, const TTextKind& Kind, const std::string& Shown);

@@ -1,7 +1,7 @@
 // Sources and device files: one reader with one message for a file too large,
 // one rule for NUL bytes and line ends, for the IDE and the runner alike.
 #include "files/TextFile.h"
-#include "tests/support/core_scratch.h"
+#include "tests/support/core/Scratch.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,6 +165,42 @@ private slots:
         TIde run(FFiles.path());
         QCOMPARE(boxes.Count(), 1);
         QVERIFY2(boxes.Last().Text.startsWith(QStringLiteral("Unable to open ")), qPrintable(boxes.Last().Text));
+        QVERIFY(run.Main->isVisible());
+    }
+
+    // A start-up file or a last file that is no source is skipped at once with the editor's message:
+    // never a wait in open() for a FIFO's writer, nor "No such file." for a link loop.
+    void startupFileThatIsNoSourceIsSkipped_data()
+    {
+        QTest::addColumn<bool>("given"); // named on the command line; else the most recent file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("given FIFO") << true << "pipe.mix"
+                                    << "It is a pipe (FIFO), not a file.";
+        QTest::newRow("last FIFO") << false << "pipe.mix"
+                                   << "It is a pipe (FIFO), not a file.";
+        QTest::newRow("given link loop") << true << "loop.mix"
+                                         << "Too many levels of symbolic links";
+        QTest::newRow("last device") << false << "/dev/zero"
+                                     << "It is a device, not a file.";
+    }
+    void startupFileThatIsNoSourceIsSkipped()
+    {
+        QFETCH(bool, given);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QTemporaryDir dir;
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe.mix")).constData(), 0600), 0);
+        QVERIFY(QFile::link("loop.mix", dir.filePath("loop.mix")));
+        const QString path = name.startsWith('/') ? name : dir.filePath(name);
+        if (!given)
+            Store("RecentFiles", "File0", path);
+        TModalAnswerer boxes({QMessageBox::Ok});
+        TIde run(given ? path : QString());
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(
+            boxes.Last().Text, QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(QFileInfo(path).fileName(), reason));
+        QCOMPARE(run.Main->Editor->toPlainText(), QString());
         QVERIFY(run.Main->isVisible());
     }
 };

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -282,6 +283,15 @@ private slots:
                                 << "It is a folder, not a file.";
         QTest::newRow("binary") << "binary.bin"
                                 << "It is not a text file: byte 3 is a NUL character.";
+        // Refused at once: never a wait in open() for a writer, nor a read without end.
+        QTest::newRow("device") << "/dev/zero"
+                                << "It is a device, not a file.";
+        QTest::newRow("FIFO") << "pipe.txt"
+                              << "It is a pipe (FIFO), not a file.";
+        QTest::newRow("3 GB") << "big.txt"
+                              << "big.txt is too large for a device file (3,221,225,472 bytes; at most 64 MB)";
+        QTest::newRow("link loop") << "loop.txt"
+                                   << "Too many levels of symbolic links";
     }
     void aFileThatCannotBeLoadedChangesNothing()
     {
@@ -289,15 +299,20 @@ private slots:
         QFETCH(QString, reason);
         QDir(dir->path()).mkdir("folder");
         WriteAll(Path("binary.bin"), QByteArray("AB\0CD", 5));
+        QCOMPARE(mkfifo(QFile::encodeName(Path("pipe.txt")).constData(), 0600), 0);
+        QFile big(Path("big.txt"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64{3} << 30)); // sparse: takes no room
+        big.close();
+        QVERIFY(QFile::link("loop.txt", Path("loop.txt")));
         QPlainTextEdit* memo = window->MemoForUnit(16);
         memo->setPlainText("TYPED BY HAND\nSECOND");
-        Choose(window->OpenDlg(), Path(name));
+        const QString path = name.startsWith('/') ? name : Path(name);
+        Choose(window->OpenDlg(), path);
         TModalAnswerer boxes({QMessageBox::Ok});
         window->actLoad->trigger();
         QCOMPARE(boxes.Count(), 1);
         QCOMPARE(boxes.Last().Icon, QMessageBox::Critical);
-        QCOMPARE(
-            boxes.Last().Text, QString("Cannot load \"%1\".\n%2").arg(QDir::toNativeSeparators(Path(name)), reason));
+        QCOMPARE(boxes.Last().Text, QString("Cannot load \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(memo->toPlainText(), QString("TYPED BY HAND\nSECOND"));
     }
 
