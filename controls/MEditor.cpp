@@ -1,10 +1,11 @@
 #include "controls/MEditor.h"
 #include "controls/MEditorGutter.h"
 #include "controls/MEditorLayout.h"
+#include "controls/LongWork.h"
 #include "bridge/FilePath.h"
 #include "files/FileWriter.h"
+#include "files/TextFile.h"
 #include <QClipboard>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -91,11 +92,19 @@ bool TMEditor::OpenFile(const QString& name)
 {
     if (!NewFile())
         return false;
-    if (name.isEmpty() || !QFileInfo::exists(name))
+    // Only a name with nothing behind it is opened silently: a link loop, a
+    // FIFO or a device gets the message below.
+    if (name.isEmpty() || TTextFile::Missing(FilePathBytes(name)))
         return false;
     FFileName = name;
     try {
-        LoadFrom(name);
+        if (!LoadFrom(name)) {
+            // Cancelled: a part of the file must never be saved over the whole.
+            clear();
+            FFileName.clear();
+            SetModified(false);
+            return false;
+        }
     } catch (const std::exception& e) {
         QMessageBox::critical(this, QStringLiteral("Error"),
             QStringLiteral("Unable to open %1:\r\n\r\n%2").arg(DisplayName(), QString::fromUtf8(e.what())));
@@ -136,15 +145,32 @@ int TMEditor::SaveFile(bool SaveAs)
     return mrYes;
 }
 
-void TMEditor::LoadFrom(const QString& name)
+bool TMEditor::LoadFrom(const QString& name)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(file.errorString().toStdString());
-    setPlainText(TextOfFile(bytes));
+    // A piece the document takes in a few tens of milliseconds.
+    constexpr qsizetype Piece = 256 * 1024;
+    const QString text = [&] {
+        const std::string bytes = TTextFile::Read(FilePathBytes(name), SourceText, DisplayName().toStdString());
+        return TextOfFile(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    }();
+    if (text.size() <= Piece) {
+        setPlainText(text);
+        return true;
+    }
+    // A large source goes in a piece at a time, with a progress dialog once
+    // it takes long; no undo step is kept.
+    TLongWork work(this, QStringLiteral("Opening %1...").arg(DisplayName()), text.size());
+    document()->setUndoRedoEnabled(false);
+    clear();
+    QTextCursor end(document());
+    for (qsizetype at = 0; at < text.size(); at += Piece) {
+        end.insertText(QStringView(text).mid(at, Piece).toString());
+        if (!work.Progress(at + Piece))
+            break;
+    }
+    document()->setUndoRedoEnabled(true);
+    setTextCursor(QTextCursor(document()));
+    return !work.Cancelled();
 }
 
 void TMEditor::SaveTo(const QString& name) const

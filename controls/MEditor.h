@@ -57,7 +57,9 @@ public:
     bool NewFile();
     bool OpenWithDialog();
     // True when the file was opened. A name with no file behind it gives an
-    // empty untitled document; a file that cannot be read is reported.
+    // empty untitled document; a file that cannot be read is reported. A
+    // large file shows its progress; cancelled, it leaves an empty untitled
+    // document too.
     bool OpenFile(const QString& name);
     // mrYes when saved, mrCancel when the save dialog was cancelled, mrNo
     // when there is no name or the file could not be written (reported).
@@ -121,7 +123,8 @@ private:
     void KeepMarks(int position, int removed, int added);
 
     QString Cased(const QString& s) const;
-    void LoadFrom(const QString& name);
+    // False when the user cancelled loading a large file.
+    bool LoadFrom(const QString& name);
     void SaveTo(const QString& name) const;
 
     TEditCharCase FCharCase = ecNormal;

@@ -1,16 +1,23 @@
 #include "controls/MEditor.h"
+#include "controls/LongWork.h"
 #include "app/RecentFiles.h"
+#include "bridge/FilePath.h"
 #include "tests/support/core/FileLimit.h"
 #include "tests/support/widgets/ModalAnswerer.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 // A file dialog answered from a script: each run takes the next name, or
 // cancels when the name is null; the names it was preset with are kept.
@@ -250,6 +257,95 @@ private slots:
         QCOMPARE(FEditor->FileName(), PathOf("folder.mix"));
         QCOMPARE(FEditor->toPlainText(), QString());
         QCOMPARE(FRecent->Count(), 0);
+    }
+
+    // Refused at once with the reason: never a wait in open() for a writer, nor
+    // a read without end or a file larger than memory.
+    void aFileThatIsNoSourceIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("device") << "/dev/zero"
+                                << "Unable to open zero:\r\n\r\nIt is a device, not a file.";
+        QTest::newRow("FIFO") << "pipe.mix"
+                              << "Unable to open pipe.mix:\r\n\r\nIt is a pipe (FIFO), not a file.";
+        QTest::newRow("3 GB") << "Big.mix"
+                              << "Unable to open Big.mix:\r\n\r\n"
+                                 "Big.mix is too large for a MIX source (3,221,225,472 bytes; at most 16 MB)";
+        QTest::newRow("link loop") << "loop.mix"
+                                   << "Unable to open loop.mix:\r\n\r\nToo many levels of symbolic links";
+    }
+    void aFileThatIsNoSourceIsRefusedAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(mkfifo(QFile::encodeName(PathOf("pipe.mix")).constData(), 0600), 0);
+        QFile big(PathOf("Big.mix"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64{3} << 30)); // sparse: takes no room
+        big.close();
+        QVERIFY(QFile::link("loop.mix", PathOf("loop.mix")));
+        TModalAnswerer answerer({QMessageBox::Ok});
+        QVERIFY(!FEditor->OpenFile(name.startsWith('/') ? name : PathOf(name)));
+        QCOMPARE(answerer.Count(), 1);
+        QCOMPARE(answerer.Last().Text, text);
+        QCOMPARE(FEditor->toPlainText(), QString());
+        QVERIFY(!FEditor->Modified());
+    }
+
+    // A name in an older encoding opens as the runner opens it: by its bytes.
+    void aFileNameThatIsNoUtf8Opens()
+    {
+        const std::string path = FilePathBytes(FDir->path()) + "/caf\xe9.mix";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        QVERIFY(file);
+        std::fputs(" HLT\n", file);
+        std::fclose(file);
+        const QString name = FilePathText(path);
+        QVERIFY(FEditor->OpenFile(name));
+        QCOMPARE(FEditor->toPlainText(), QString(" HLT\n"));
+        FEditor->setPlainText(" NOP");
+        QCOMPARE(FEditor->SaveFile(false), int(mrYes));
+        FILE* saved = std::fopen(path.c_str(), "rb");
+        QVERIFY(saved);
+        char bytes[16] = {};
+        const size_t count = std::fread(bytes, 1, sizeof bytes, saved);
+        std::fclose(saved);
+        QCOMPARE(QByteArray(bytes, static_cast<qsizetype>(count)), QByteArray(" NOP"));
+        const auto entries = std::filesystem::directory_iterator(FilePathBytes(FDir->path()));
+        QCOMPARE(int(std::distance(begin(entries), end(entries))), 1); // nothing written beside it
+    }
+
+    // A large source shows its progress; cancelled, it leaves an empty untitled document, so that a
+    // part of it can never be saved over the whole file.
+    void openingALargeSourceCanBeCancelled()
+    {
+        const QString path = WriteFile("Large.mix", QByteArray(" LDA 1000 A LINE OF A LARGE SOURCE\n").repeated(60000));
+        TLongWork::ShowAfter = 0;
+        TModalAnswerer progress(TModalAnswerer::Dialogs);
+        QString label;
+        progress.Queue([&](QWidget* dialog) {
+            label = static_cast<QProgressDialog*>(dialog)->labelText();
+            static_cast<QProgressDialog*>(dialog)->cancel();
+        });
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
+        const bool opened = FEditor->OpenFile(path);
+        TLongWork::ShowAfter = 1000;
+        QVERIFY(!opened);
+        QCOMPARE(progress.Count(), 1);
+        QCOMPARE(label, QString("Opening Large.mix..."));
+        QCOMPARE(boxes.Count(), 0);
+        QCOMPARE(FEditor->toPlainText(), QString());
+        QCOMPARE(FEditor->FileName(), QString());
+        QVERIFY(!FEditor->Modified());
+        QCOMPARE(FRecent->Count(), 0);
+
+        // Left alone, the whole file is there, the caret at its start, with nothing to undo.
+        QVERIFY(FEditor->OpenFile(path));
+        QCOMPARE(FEditor->blockCount(), 60001);
+        QCOMPARE(FEditor->document()->findBlockByNumber(59999).text(), QString(" LDA 1000 A LINE OF A LARGE SOURCE"));
+        QCOMPARE(FEditor->textCursor().position(), 0);
+        QVERIFY(!FEditor->Modified());
+        QVERIFY(!FEditor->document()->isUndoAvailable());
     }
 
     void openingThroughTheDialog()
