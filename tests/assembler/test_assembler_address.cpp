@@ -2,6 +2,7 @@
 #include "assembler/ASMAddress.h"
 #include "assembler/ASMLexicon.h"
 #include "model/MIXExceptions.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Instructions, AddressTest,
         AddressCase{{" LDA 1,2,3"}, "", {E1 + "2,3 is not a valid symbol"}},
         AddressCase{{" ALF HELLO"}, "+517 13 13 16", {}}, AddressCase{{" ALF  A  B"}, "+1 0 0 2", {}},
         // A literal's name is ten characters: too many for ALF.
-        AddressCase{{" ALF =123="}, "", {E1 + "ALF requires a 5 character address field"}}));
+        AddressCase{{" ALF =123="}, "", {E1 + "ALF requires a 5 character address field"}}),
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(WValues, AddressTest,
     testing::Values(AddressCase{{" CON 1(1:2),5(3:4)"}, "=+262464", {}}, AddressCase{{" CON 1,5"}, "=+5", {}},
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(WValues, AddressTest,
         AddressCase{{" EQU 5"}, "", {W1 + "EQU with no location part is ignored"}},
         AddressCase{{" ORIG"}, "", {E1 + "ORIG requires an address field"}},
         AddressCase{{" CON"}, "", {E1 + "CON requires an address field"}},
-        AddressCase{{"X EQU"}, "", {E1 + "EQU requires an address field"}}, AddressCase{{" CON 5 6"}, "=+5", {}}));
+        AddressCase{{"X EQU"}, "", {E1 + "EQU requires an address field"}}, AddressCase{{" CON 5 6"}, "=+5", {}}),
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Expressions, AddressTest,
     testing::Values(AddressCase{{" CON 1+2*3"}, "=+9", {}}, AddressCase{{" CON -5*2"}, "=-10", {}},
@@ -116,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Expressions, AddressTest,
         AddressCase{{" CON +"}, "", {E1 + "Expression is missing last operand"}},
         AddressCase{{" CON *5"}, "", {E1 + "Illegal operator in expression"}},
         AddressCase{{" CON 5+-3"}, "", {E1 + "- is not a valid symbol"}},
-        AddressCase{{" CON 5+CON"}, "", {E1 + "Symbol CON is an operator or pseudo-operator"}}));
+        AddressCase{{" CON 5+CON"}, "", {E1 + "Symbol CON is an operator or pseudo-operator"}}),
+    TCaseName());
 
 TEST_F(AssemblerTest, LocationCounterSquared)
 {

@@ -3,6 +3,7 @@
 // another word.
 #include "AssemblerFixture.h"
 #include "model/Globals.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ALFTest,
         // A tab right after ALF is one blank, wherever the column.
         ALFCase{"TabAfterALF", "X\tALF\tFIRST", "FIRST", {}},
         ALFCase{"TabThenBlank", "\tALF\t FIRST", " FIRS", {W1 + LeftOut + "\" FIRS\"; \"T\" is left out"}},
-        ALFCase{"LowerCase", "x alf first", "FIRST", {}}));
+        ALFCase{"LowerCase", "x alf first", "FIRST", {}}),
+    TCaseName());
 
 TEST_F(AssemblerTest, DiagnosticsHoldLineKindAndTextAsTheMessagesShowThem)
 {

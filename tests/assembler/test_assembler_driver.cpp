@@ -1,4 +1,5 @@
 #include "AssemblerFixture.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Driver, ProgramTest,
         ProgramCase{"FailedPlacementLeavesChainIntact",
             {" ORIG 100", " NOP", " ORIG 100", " LDA X", " ORIG 200", "X NOP", " HLT", " END 0"},
             {"Error - (4): Instruction at source line 2 is already assembled at 100"}, {{100, "+0 0 0 0"}}},
-        ProgramCase{"LowerCase", {"start lda =5=", " hlt", " end start"}, {}, {{0, "+2 0 5 8"}}}));
+        ProgramCase{"LowerCase", {"start lda =5=", " hlt", " end start"}, {}, {{0, "+2 0 5 8"}}}),
+    TCaseName());
 
 // Addresses from 0, one line per row: 2B refers to the previous 2H, 2F to the next.
 TEST_F(AssemblerTest, LocalSymbolsLineByLine)

@@ -1,5 +1,6 @@
 #include "AssemblerFixture.h"
 #include "model/MIXExceptions.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseLineTest,
         LineCase{std::string(" LDA [\0", 7), "", "", "", "", "[" + notMix},
         // A carriage return left at the line end is the line end.
         LineCase{" LDA 5\r", "", "LDA", "5", ""}, LineCase{" LDA 5 REMARK\r\r", "", "LDA", "5", "REMARK"},
-        LineCase{"\r", "", "", "", ""}, LineCase{" LDA\r5", "", "", "", "", "CR" + notMix}));
+        LineCase{"\r", "", "", "", ""}, LineCase{" LDA\r5", "", "", "", "", "CR" + notMix}),
+    TCaseName());
 
 TEST_F(AssemblerTest, FieldsOfOneLineDoNotLeakIntoTheNext)
 {

@@ -1,5 +1,6 @@
 #include "assembler/ASMLexicon.h"
 #include "isa/MIXOpcodeTable.h"
+#include "tests/support/core/CaseName.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -140,6 +141,11 @@ struct Decode {
     const char* name; // nullptr: nothing
 };
 
+void PrintTo(const Decode& c, std::ostream* os)
+{
+    *os << 'C' << c.C << " F" << c.F << ' ' << (c.name ? c.name : "nothing");
+}
+
 class LexiconFindInstruction : public testing::TestWithParam<Decode> { };
 
 TEST_P(LexiconFindInstruction, MatchesExactlyOrFallsBackToTheFirstOfTheCode)
@@ -156,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LexiconFindInstruction,
     testing::Values(Decode{8, 11, "LDA"}, Decode{1, 6, "FADD"}, Decode{1, 5, "ADD"}, Decode{1, 0, "ADD"},
         Decode{5, 3, "NUM"}, Decode{5, 2, "HLT"}, Decode{56, 6, "FCMP"}, Decode{56, 63, "CMPA"}, Decode{41, 3, "J1NN"},
         Decode{42, 3, "J2NN"}, Decode{39, 12, "JMP"}, Decode{47, 7, "JXO"}, Decode{63, 5, "CMPX"}, Decode{6, 64, "SLA"},
-        Decode{6, -1, "SLA"}, Decode{64, 0, nullptr}, Decode{-1, 0, nullptr}));
+        Decode{6, -1, "SLA"}, Decode{64, 0, nullptr}, Decode{-1, 0, nullptr}),
+    TCaseName());
 
 TEST(Lexicon, FindInstructionAgreesWithTheWalkEverywhere)
 {

@@ -1,4 +1,5 @@
 #include "assembler/ASMParser.h"
+#include "tests/support/core/CaseName.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct Scan {
     const char* text;
     std::vector<std::pair<char, std::string>> reads;
 };
+
+void PrintTo(const Scan& c, std::ostream* os) { *os << c.text; }
 
 std::string read(TASMParser& parser, char what)
 {
@@ -55,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cuts, ParserScan,
         Scan{"-5", {{'E', "-"}, {'E', "5"}}},
         Scan{"1:3+X", {{'E', "1"}, {'E', ":"}, {'E', "3"}, {'E', "+"}, {'E', "X"}}},
         Scan{"(1,=2)+3", {{'E', "(1,=2)"}, {'E', "+"}, {'E', "3"}}},
-        Scan{"A-B", {{'E', "A"}, {'E', "-"}, {'B', ""}, {'E', "-"}, {'E', "B"}}}));
+        Scan{"A-B", {{'E', "A"}, {'E', "-"}, {'B', ""}, {'E', "-"}, {'E', "B"}}}),
+    TCaseName());
 
 TEST(Parser, SetTextRestartsTheScan)
 {

@@ -6,6 +6,7 @@
 #include "model/MIXMemory.h"
 #include "model/MIXWord.h"
 #include "support/core/Words.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ struct UnitInfo {
     int blockSize;
     bool input;
 };
+
+void PrintTo(const UnitInfo& c, std::ostream* os) { *os << "Unit" << c.unit; }
 
 class EveryUnit : public DeviceTest, public ::testing::WithParamInterface<UnitInfo> { };
 
@@ -290,13 +293,15 @@ TEST_P(InputUnit, RefusesControlOtherThanRewind)
     EXPECT_TRUE(device->IsReady());
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, InputUnit, ::testing::Values(16, 19, 20));
+INSTANTIATE_TEST_SUITE_P(Units, InputUnit, ::testing::Values(16, 19, 20), TCaseName());
 
 struct CardCase {
     const char* name;
     std::string line;
     std::vector<std::vector<int>> words; // bytes of the first cells
 };
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 
 class CardText : public DeviceTest, public ::testing::WithParamInterface<CardCase> { };
 

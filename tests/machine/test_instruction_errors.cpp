@@ -3,6 +3,7 @@
 // cycle count for its cell, the cycles already charged kept.
 #include "tests/machine/machine_fixture.h"
 #include "model/MIXExceptions.h"
+#include "tests/support/core/CaseName.h"
 #include <ostream>
 
 namespace {
@@ -64,7 +65,7 @@ const ErrorCase Decoding[] = {
     {"register jump variant 8", {Op("JAN", 0, 0, 8)}, "", "Invalid field for instruction 40: 8", 1},
     {"address transfer variant 4", {Op("INC1", 0, 0, 4)}, "", "Invalid field for instruction 49: 4", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Decoding, InstructionErrors, ::testing::ValuesIn(Decoding));
+INSTANTIATE_TEST_SUITE_P(Decoding, InstructionErrors, ::testing::ValuesIn(Decoding), TCaseName());
 
 const ErrorCase Registers[] = {
     {"INC1 to 4096 clears bytes 1 to 3", {Op("INC1", 1)}, "I1=4095", "4096 will not fit in a MIXIndex", 1, "I1=+0"},
@@ -74,7 +75,7 @@ const ErrorCase Registers[] = {
     {"MOVE stops at the end of memory", {Op("MOVE", 1000, 0, 3)}, "I1=3998; M1000=+1; M1001=+2; M1002=+3",
         "4000 is not a valid address", 0, "I1=3998; M3998=+1; M3999=+2"},
 };
-INSTANTIATE_TEST_SUITE_P(Registers, InstructionErrors, ::testing::ValuesIn(Registers));
+INSTANTIATE_TEST_SUITE_P(Registers, InstructionErrors, ::testing::ValuesIn(Registers), TCaseName());
 
 const ErrorCase Devices[] = {
     {"IN from unit 5", {Op("IN", 1000, 0, 5)}, "", "5 is not an implemented device", 0},
@@ -91,6 +92,6 @@ const ErrorCase Devices[] = {
     {"a locked cell cannot be executed", {Op("IN", 1, 0, 16), Op("NOP")}, "",
         "Unable to read from locked memory cell #1.\r\n\r\nIt is locked by device 16.", 0},
 };
-INSTANTIATE_TEST_SUITE_P(Devices, InstructionErrors, ::testing::ValuesIn(Devices));
+INSTANTIATE_TEST_SUITE_P(Devices, InstructionErrors, ::testing::ValuesIn(Devices), TCaseName());
 
 } // namespace

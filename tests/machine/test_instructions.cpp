@@ -1,6 +1,7 @@
 // Every instruction group as a table: the program, the state before, the
 // state after and the cycles the machine counted.
 #include "tests/machine/machine_fixture.h"
+#include "tests/support/core/CaseName.h"
 #include <ostream>
 
 namespace {
@@ -45,7 +46,7 @@ const InstructionCase AddSub[] = {
     {"SUB crosses zero", {Op("SUB", 1000)}, "A=+3; M1000=+10", "A=-7; OV=0", 2},
     {"SUB of -0 from +0 keeps +0", {Op("SUB", 1000)}, "A=+0; M1000=-0", "A=+0", 2},
 };
-INSTANTIATE_TEST_SUITE_P(AddSub, Instructions, ::testing::ValuesIn(AddSub));
+INSTANTIATE_TEST_SUITE_P(AddSub, Instructions, ::testing::ValuesIn(AddSub), TCaseName());
 
 const InstructionCase MulDiv[] = {
     {"MUL -2 by +3 gives -0 and -6", {Op("MUL", 1000)}, "A=-2; X=+9; M1000=+3", "A=-0; X=-6; OV=0", 10},
@@ -64,7 +65,7 @@ const InstructionCase MulDiv[] = {
     {"DIV by a divisor not above A", {Op("DIV", 1000)}, "A=-5; X=+1; M1000=+5",
         "A=- 63 63 63 63 63; X=- 63 63 63 63 63; OV=1", 12},
 };
-INSTANTIATE_TEST_SUITE_P(MulDiv, Instructions, ::testing::ValuesIn(MulDiv));
+INSTANTIATE_TEST_SUITE_P(MulDiv, Instructions, ::testing::ValuesIn(MulDiv), TCaseName());
 
 const InstructionCase Conversions[] = {
     {"NUM reads ten digits", {Op("NUM")}, "A=+ 0 0 31 32 39; X=+ 37 57 47 30 30",
@@ -76,7 +77,7 @@ const InstructionCase Conversions[] = {
     {"CHAR of -12977699", {Op("CHAR")}, "A=-12977699; X=+0", "A=- 30 30 31 32 39; X=+ 37 37 36 39 39", 10},
     {"CHAR keeps X's sign", {Op("CHAR")}, "A=+0; X=-5", "A=+ 30 30 30 30 30; X=- 30 30 30 30 30", 10},
 };
-INSTANTIATE_TEST_SUITE_P(Conversions, Instructions, ::testing::ValuesIn(Conversions));
+INSTANTIATE_TEST_SUITE_P(Conversions, Instructions, ::testing::ValuesIn(Conversions), TCaseName());
 
 // A = - 1 2 3 4 5 and X = + 6 7 8 9 10 before every shift below but the bit shifts.
 const char* const ShiftRegisters = "A=- 1 2 3 4 5; X=+ 6 7 8 9 10";
@@ -102,7 +103,7 @@ const InstructionCase Shifts[] = {
     {"SLB 60 clears both", {Op("SLB", 60)}, "A=+ 63 63 63 63 63; X=- 63 63 63 63 63", "A=+0; X=-0", 2},
     {"shift count from an index register", {Op("SLA", 0, 1)}, "A=+ 1 2 3 4 5; I1=2", "A=+ 3 4 5 0 0", 2},
 };
-INSTANTIATE_TEST_SUITE_P(Shifts, Instructions, ::testing::ValuesIn(Shifts));
+INSTANTIATE_TEST_SUITE_P(Shifts, Instructions, ::testing::ValuesIn(Shifts), TCaseName());
 
 const char* const Cell1000 = "M1000=- 1 2 3 4 5";
 const InstructionCase LoadsStores[] = {
@@ -138,7 +139,7 @@ const InstructionCase LoadsStores[] = {
     {"MOVE onto the next cell repeats the first word", {Op("MOVE", 1000, 0, 3)},
         "I1=1001; M1000=-7; M1001=+1; M1002=+2", "I1=1004; M1001=-7; M1002=-7; M1003=-7", 7},
 };
-INSTANTIATE_TEST_SUITE_P(LoadsStores, Instructions, ::testing::ValuesIn(LoadsStores));
+INSTANTIATE_TEST_SUITE_P(LoadsStores, Instructions, ::testing::ValuesIn(LoadsStores), TCaseName());
 
 const InstructionCase JumpsAndTransfers[] = {
     {"JMP sets J to the next address", {Op("JMP", 200)}, "J=+55", "LC=200; J=+101", 1, 100},
@@ -167,7 +168,7 @@ const InstructionCase JumpsAndTransfers[] = {
     {"ENN4 of -5", {Op("ENN4", -5)}, "", "I4=+5", 1},
     {"ENTX indexed by -0 takes the instruction's sign", {Op("ENTX", 0, 1)}, "I1=-0; X=-5", "X=+0", 1},
 };
-INSTANTIATE_TEST_SUITE_P(JumpsAndTransfers, Instructions, ::testing::ValuesIn(JumpsAndTransfers));
+INSTANTIATE_TEST_SUITE_P(JumpsAndTransfers, Instructions, ::testing::ValuesIn(JumpsAndTransfers), TCaseName());
 
 const InstructionCase Compares[] = {
     {"CMPA +0 with -0 is equal", {Op("CMPA", 1000)}, "A=+0; CI=L; M1000=-0", "CI=E", 2},
@@ -184,7 +185,7 @@ const InstructionCase Compares[] = {
     {"CMP3 less than zero", {Op("CMP3", 1000)}, "I3=-1; M1000=+0", "CI=L", 2},
     {"CMPX greater", {Op("CMPX", 1000)}, "X=+1; M1000=-0", "CI=G", 2},
 };
-INSTANTIATE_TEST_SUITE_P(Compares, Instructions, ::testing::ValuesIn(Compares));
+INSTANTIATE_TEST_SUITE_P(Compares, Instructions, ::testing::ValuesIn(Compares), TCaseName());
 
 const InstructionCase Floats[] = {
     {"FADD 1.0 + 1.0", {Op("FADD", 1000)}, "A=+ 33 1 0 0 0; M1000=+ 33 1 0 0 0; OV=1", "A=+ 33 2 0 0 0; OV=0", 4},
@@ -215,6 +216,6 @@ const InstructionCase Floats[] = {
     {"FIX of the largest that fits", {Op("FIX")}, "A=- 37 63 63 63 63", "A=-1073741760; OV=0", 3},
     {"FIX of 2^30 overflows", {Op("FIX")}, "A=+ 38 1 0 0 0", "A=- 63 63 63 63 63; OV=1", 3},
 };
-INSTANTIATE_TEST_SUITE_P(Floats, Instructions, ::testing::ValuesIn(Floats));
+INSTANTIATE_TEST_SUITE_P(Floats, Instructions, ::testing::ValuesIn(Floats), TCaseName());
 
 } // namespace

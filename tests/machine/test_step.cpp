@@ -3,6 +3,7 @@
 #include "devices/MIXDevice.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXProgram.h"
+#include "tests/support/core/CaseName.h"
 #include <chrono>
 
 namespace {
@@ -117,6 +118,8 @@ struct HaltCase {
     int LC;
 };
 
+void PrintTo(const HaltCase& c, std::ostream* os) { *os << c.What; }
+
 class Halt : public MachineTest, public ::testing::WithParamInterface<HaltCase> { };
 
 TEST_P(Halt, TakesItsStateFromTheAnswer)
@@ -151,8 +154,7 @@ const HaltCase HaltCases[] = {
     {"Stop ends on the HLT", true, haStop, false, msEnded, 1},
     {"without dialogs HLT stops", false, haContinue, false, msEnded, 1},
 };
-INSTANTIATE_TEST_SUITE_P(Answers, Halt, ::testing::ValuesIn(HaltCases),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Answers, Halt, ::testing::ValuesIn(HaltCases), TCaseName());
 
 TEST_F(Step, ChargesHaltCyclesInSixtyFourBits)
 {

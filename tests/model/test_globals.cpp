@@ -3,6 +3,7 @@
 #include "model/MIXLimits.h"
 #include "model/MIXWord.h"
 #include "support/core/Words.h"
+#include "tests/support/core/CaseName.h"
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -23,6 +24,8 @@ struct CodeCase {
     char c;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << "code " << c.code << ' ' << c.c; }
+
 class CharacterCodes : public testing::TestWithParam<CodeCase> { };
 
 TEST_P(CharacterCodes, CodeAndCharacterMatch)
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CharacterCodes,
         CodeCase{48, '='}, CodeCase{49, '$'}, CodeCase{50, '<'}, CodeCase{51, '>'}, CodeCase{52, '@'},
         CodeCase{53, ';'}, CodeCase{54, ':'}, CodeCase{55, '\''}, CodeCase{56, '"'}, CodeCase{57, '%'},
         CodeCase{58, '&'}, CodeCase{59, '#'}, CodeCase{60, '\xA2'}, CodeCase{61, '!'}, CodeCase{62, '\xAC'},
-        CodeCase{63, '?'}));
+        CodeCase{63, '?'}),
+    TCaseName());
 
 TEST(CharacterSet, EveryCodeHasOneCharacterAndOthersHaveNone)
 {
@@ -62,6 +66,12 @@ struct PrepareCase {
     std::string text, prepared;
 };
 
+void PrintTo(const PrepareCase& c, std::ostream* os)
+{
+    for (const char ch : c.text)
+        *os << (ch == '\t' ? " TAB " : std::string(1, ch));
+}
+
 class Prepare : public testing::TestWithParam<PrepareCase> { };
 
 TEST_P(Prepare, UpperCasesAndExpandsTabs) { EXPECT_EQ(PrepareLine(GetParam().text, 12), GetParam().prepared); }
@@ -73,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, Prepare,
         PrepareCase{"\t\t", Blanks(24)}, PrepareCase{"X ALF\tHELLO", "X ALF HELLO"},
         PrepareCase{"x alf\thello", "X ALF HELLO"}, PrepareCase{"ALF\tHELLO", "ALF" + Blanks(9) + "HELLO"},
         PrepareCase{"X\tALF\tHELLO", "X" + Blanks(11) + "ALF HELLO"}, // the expanded tab is the blank
-        PrepareCase{" \"%&#\xA2!\xAC?~|_", " \"%&#\xA2!\xAC?~|_"}));
+        PrepareCase{" \"%&#\xA2!\xAC?~|_", " \"%&#\xA2!\xAC?~|_"}),
+    TCaseName());
 
 TEST(Prepare, NamesTheFirstForeignCharacterAsTyped)
 {
@@ -158,6 +169,8 @@ struct DurationCase {
     const char* text;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.text; }
+
 class Duration : public testing::TestWithParam<DurationCase> { };
 
 TEST_P(Duration, Text) { EXPECT_EQ(DurationText(GetParam().days), GetParam().text); }
@@ -170,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Spans, Duration,
         DurationCase{5400.25 * Second, "1h 30m 0.25s"}, DurationCase{0.5, "12h"}, DurationCase{1.0, "1d"},
         DurationCase{0.001 * Second, "0.001s"}, DurationCase{0.0004 * Second, "0s"}, // below a millisecond
         DurationCase{(86400 - 0.0001) * Second, "1d"},                               // rounds up into the next day
-        DurationCase{-1.0, "0s"}, DurationCase{3 + (2 * 3600 + 60 + 3.5) * Second, "3d 2h 1m 3.5s"}));
+        DurationCase{-1.0, "0s"}, DurationCase{3 + (2 * 3600 + 60 + 3.5) * Second, "3d 2h 1m 3.5s"}),
+    TCaseName());
 
 TEST(Duration, UndefinedSpansReadAsNoTime)
 {

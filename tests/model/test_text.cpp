@@ -1,6 +1,7 @@
 // The program's text at its edges: lines of files, the GUI's UTF-16, and
 // characters and tokens named in messages.
 #include "model/MIXText.h"
+#include "tests/support/core/CaseName.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ struct SplitCase {
     std::string text;
     Lines lines;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    for (const char ch : c.text)
+        *os << (ch == '\r' ? " CR " : ch == '\n' ? " LF " : std::string(1, ch));
+}
 
 class SplitLines : public testing::TestWithParam<SplitCase> { };
 
@@ -28,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Text, SplitLines,
         SplitCase{"\r\n", {""}}, SplitCase{"A\n\nB", {"A", "", "B"}}, SplitCase{"A\r\rB", {"A", "", "B"}},
         SplitCase{"A\r\n\r\nB", {"A", "", "B"}}, SplitCase{"A\r\r\nB", {"A", "", "B"}},
         SplitCase{"LF\nCR\rCRLF\r\nEND", {"LF", "CR", "CRLF", "END"}},
-        SplitCase{std::string("A\0B\n", 4), {std::string("A\0B", 3)}}));
+        SplitCase{std::string("A\0B\n", 4), {std::string("A\0B", 3)}}),
+    TCaseName());
 
 TEST(Text, Utf16RoundTripsEveryCharacter)
 {

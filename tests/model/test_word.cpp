@@ -2,6 +2,7 @@
 #include "model/MIXIndex.h"
 #include "model/MIXWord.h"
 #include "support/core/Words.h"
+#include "tests/support/core/CaseName.h"
 #include <gtest/gtest.h>
 #include <array>
 #include <cmath>
@@ -11,6 +12,15 @@
 namespace {
 
 using Bytes = std::array<int, 6>; // sign (+1 / -1), then bytes 1 to 5
+
+// "- 1 2 3 4 5", as a case's name shows a word.
+std::string WordText(const Bytes& b)
+{
+    std::string text = b[0] < 0 ? "-" : "+";
+    for (size_t i = 1; i < b.size(); ++i)
+        text += ' ' + std::to_string(b[i]);
+    return text;
+}
 
 TMIXWord& SetBytes(TMIXWord& w, Bytes b)
 {
@@ -50,6 +60,8 @@ struct GetCase {
     int L, R, expected;
 };
 
+void PrintTo(const GetCase& c, std::ostream* os) { *os << c.L << ':' << c.R << " of " << WordText(c.word); }
+
 class WordGetField : public testing::TestWithParam<GetCase> { };
 
 TEST_P(WordGetField, ReadsTheField)
@@ -67,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, WordGetField,
         GetCase{{-1, 1, 2, 3, 4, 5}, 1, 5, (((1 * 64 + 2) * 64 + 3) * 64 + 4) * 64 + 5},
         GetCase{{-1, 1, 2, 3, 4, 5}, 0, 2, -(1 * 64 + 2)}, GetCase{{-1, 1, 2, 3, 4, 5}, 3, 3, 3},
         GetCase{{+1, 1, 2, 3, 4, 5}, 4, 5, 4 * 64 + 5}, GetCase{{+1, 63, 63, 63, 63, 63}, 0, 5, 1073741823},
-        GetCase{{-1, 63, 63, 63, 63, 63}, 0, 5, -1073741823}));
+        GetCase{{-1, 63, 63, 63, 63, 63}, 0, 5, -1073741823}),
+    TCaseName());
 
 struct SetCase {
     Bytes before;
@@ -75,6 +88,11 @@ struct SetCase {
     long long v;
     Bytes after;
 };
+
+void PrintTo(const SetCase& c, std::ostream* os)
+{
+    *os << c.v << " into " << c.L << ':' << c.R << " of " << WordText(c.before);
+}
 
 class WordSetField : public testing::TestWithParam<SetCase> { };
 
@@ -94,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, WordSetField,
         SetCase{{+1, 9, 9, 9, 9, 9}, 0, 2, -100, {-1, 1, 36, 9, 9, 9}},
         SetCase{{-1, 9, 9, 9, 9, 9}, 0, 5, 1073741824, {+1, 0, 0, 0, 0, 0}},
         SetCase{{+1, 9, 9, 9, 9, 9}, 0, 5, -0x7FFFFFFFFFFFFFFFLL - 1, {-1, 0, 0, 0, 0, 0}},
-        SetCase{{+1, 0, 0, 0, 0, 0}, 3, 3, -64 - 2, {+1, 0, 0, 2, 0, 0}}));
+        SetCase{{+1, 0, 0, 0, 0, 0}, 3, 3, -64 - 2, {+1, 0, 0, 2, 0, 0}}),
+    TCaseName());
 
 TEST(Word, ValueRoundTripsAndMinusZeroReadsZero)
 {
@@ -170,6 +189,8 @@ struct IndexCase {
     Bytes after;
 };
 
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.v; }
+
 class IndexStore : public testing::TestWithParam<IndexCase> { };
 
 TEST_P(IndexStore, KeepsBytesOneToThreeClear)
@@ -185,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Values, IndexStore,
     testing::Values(IndexCase{4095, "", {+1, 0, 0, 0, 63, 63}}, IndexCase{-4095, "", {-1, 0, 0, 0, 63, 63}},
         IndexCase{4096, "4096 will not fit in a MIXIndex", {+1, 0, 0, 0, 0, 0}},
         IndexCase{-262145, "-262145 will not fit in a MIXIndex", {-1, 0, 0, 0, 0, 1}},
-        IndexCase{1073741824, "", {+1, 0, 0, 0, 0, 0}})); // beyond 30 bits: dropped before the check
+        IndexCase{1073741824, "", {+1, 0, 0, 0, 0, 0}}),
+    TCaseName()); // beyond 30 bits: dropped before the check
 
 TEST(Index, FieldAndAssignAreCheckedAndReported)
 {
@@ -217,6 +239,8 @@ struct DoubleCase {
     Bytes word;
 };
 
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.x; }
+
 class WordDouble : public testing::TestWithParam<DoubleCase> { };
 
 TEST_P(WordDouble, WritesAndReadsBack)
@@ -233,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Worked, WordDouble,
         DoubleCase{64.0, {+1, 34, 1, 0, 0, 0}}, DoubleCase{-3.0, {-1, 33, 3, 0, 0, 0}},
         DoubleCase{0.0, {+1, 33, 0, 0, 0, 0}}, DoubleCase{4096.0, {+1, 35, 1, 0, 0, 0}},
         DoubleCase{1.0 / 4096, {+1, 31, 1, 0, 0, 0}}, DoubleCase{63.0 / 64, {+1, 32, 63, 0, 0, 0}},
-        DoubleCase{-1.0 / 16777216, {-1, 29, 1, 0, 0, 0}}));
+        DoubleCase{-1.0 / 16777216, {-1, 29, 1, 0, 0, 0}}),
+    TCaseName());
 
 TEST(WordDoubleRead, ReadsNonNormalisedWords)
 {

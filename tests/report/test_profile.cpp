@@ -8,6 +8,7 @@
 #include "model/MIXProgram.h"
 #include "support/core/ProfileReaders.h"
 #include "support/core/Words.h"
+#include "tests/support/core/CaseName.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -107,7 +108,7 @@ TEST_P(LoopAnalysis, BodyRunsNTimesSetUpOnceAndTotalsAreTheMachines)
     EXPECT_EQ(profile.TopCycles(), machine.Cycles());
 }
 
-INSTANTIATE_TEST_SUITE_P(Profile, LoopAnalysis, testing::Values(1, 5, 250));
+INSTANTIATE_TEST_SUITE_P(Profile, LoopAnalysis, testing::Values(1, 5, 250), TCaseName());
 
 TEST_F(ProfileTest, TopTenAreTheCostliestTenOfMore)
 {

@@ -2,6 +2,7 @@
 // input, every output is checked before the run, a write that fails stops
 // the run at once, and a file it reads is bounded and never blocks it.
 #include "runner_fixture.h"
+#include "tests/support/core/CaseName.h"
 
 #include <map>
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerOverwrites,
             "vortik-run: --punch '{dir}/./out.txt' is the same file as --printer\n"},
         OverwriteCase{"OutputIsAFolder", {"--printer", "{dir}"},
             "vortik-run: cannot write '{dir}': It is a folder, not a file.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 class RunnerGuards : public RunnerFixture {
 protected:
@@ -222,6 +223,6 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerBoundedReads,
             "{file} is too large for a device file (3,221,225,472 bytes; at most 64 MB)"},
         ReadCase{"SymlinkLoop", nullptr, "{dir}/loop.mix", "cannot read '{file}': Too many levels of symbolic links"},
         ReadCase{"Folder", "--cards", "{dir}", "cannot read '{file}': It is a folder, not a file."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // compilers write them (the default), and the IDE's "Error - (LINE): TEXT"
 // under --message-format=ide, each message by each.
 #include "runner_fixture.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerMessageForms,
         FormCase{"LeftMemory", " JMP 4000\n HLT\n END 0\n", {}, 3,
             "{src}: stopped: The instruction pointer references an invalid memory cell: 4000 is not a valid address\n",
             "The instruction pointer references an invalid memory cell:\n\n4000 is not a valid address\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 class RunnerMessages : public RunnerFixture { };
 

@@ -3,6 +3,7 @@
 // -j, per-source outputs through {}, and the report.
 #include "runner_fixture.h"
 #include "support/core/ProfileReaders.h"
+#include "tests/support/core/CaseName.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerVerdicts,
         VerdictCase{"OutputDiffers", PrintsABC, {"--expect-printer", "{dir}/expected.txt"},
             "output differs at printer line 2", 4, "output-differs", 2},
         VerdictCase{"FileError", nullptr, {}, "file error", 64, "file-error", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 class RunnerPile : public RunnerFixture {
 protected:

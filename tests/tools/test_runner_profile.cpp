@@ -2,6 +2,7 @@
 // it writes after every kind of end, read back in each format.
 #include "runner_fixture.h"
 #include "support/core/ProfileReaders.h"
+#include "tests/support/core/CaseName.h"
 
 #include <map>
 
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerProfileOptions,
         ProfileOptionCase{"FullDisk", {"--profile", "/dev/full"}, 64,
             "vortik-run: cannot write '/dev/full': No space left on device\n", true},
         ProfileOptionCase{"Written", {"--profile", "{dir}/profile.json", "--profile-format", "json"}, 0, "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    TCaseName());
 
 TEST_F(RunnerProfile, HelpNamesTheOptions)
 {
