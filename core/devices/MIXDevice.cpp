@@ -100,7 +100,8 @@ void TMIXDevice::Output(int address)
     for (int i = 0; i < FBlockSize; ++i) {
         std::uint32_t value = FMemory.ReadBits(address + i) & TMIXWord::MagnitudeMask;
         for (int k = 4; k >= 0; --k) {
-            line[static_cast<size_t>(5 * i + k)] = MIXCodeChar(static_cast<int>(value & 63));
+            // Six bits always name a character: no range check per character.
+            line[static_cast<size_t>(5 * i + k)] = MIXCharacters[value & 63];
             value >>= 6;
         }
     }

@@ -49,6 +49,7 @@ void TMIXMachine::Reset()
     FCycles = 0;
     FState = msEnded;
     FInstructions = 0;
+    FCheckStopped = false;
     FElapsed = TClock::duration::zero();
 }
 
@@ -77,6 +78,7 @@ bool TMIXMachine::Step()
     if (FState == msEnded)
         return false;
     FMemory->ClearWatchHits();
+    FCheckStopped = false;
     FMark = Now();
     bool result = StepOnce();
     AccountTime();

@@ -124,9 +124,11 @@ bool TMIXMachine::InputOutput(int C, int M, int F, int address)
         return true;
     }
     ++FCycles;
-    while (!device.IsReady()) {
-        device.Tick();
-        ++FCycles;
+    // Waits for the device: its remaining ticks at once, a cycle each.
+    if (!device.IsReady()) {
+        const int wait = device.BusyCount();
+        device.Advance(wait);
+        FCycles += wait;
     }
     if (C == 35)
         device.Control(M);

@@ -96,6 +96,10 @@ TEST_P(WatchAndCheck, TheCheckStopsTheRunAfterTheInstructionItHoldsAfter)
     EXPECT_TRUE(has("A=3; LC=4"));
     EXPECT_EQ(machine.Instructions(), 4);
     EXPECT_EQ(calls, 4);
+    // A step is not a run: it asks no check and says the check stopped nothing.
+    EXPECT_TRUE(machine.Step());
+    EXPECT_FALSE(machine.CheckStopped());
+    EXPECT_EQ(calls, 4);
 
     // The next run goes on; a breakpoint ahead stops it without a call
     // for the instruction before it.
@@ -105,7 +109,7 @@ TEST_P(WatchAndCheck, TheCheckStopsTheRunAfterTheInstructionItHoldsAfter)
     EXPECT_FALSE(machine.CheckStopped());
     EXPECT_EQ(machine.State(), msStopped);
     EXPECT_TRUE(has("A=9; LC=10"));
-    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(calls, 4);
 
     // Without a check the run goes to the end of the slice.
     machine.SetInstructionCheck(nullptr);
