@@ -196,11 +196,16 @@ void TTextLineList::Assign(const std::vector<std::string>& lines)
     FRemoved = 0;
     if (!FEdit)
         return;
+    // No break after the last line, so the tab shows no empty line below the
+    // records; an empty last record needs its break to stay a record.
     QString text;
     for (const std::string& line : lines) {
+        if (&line != &lines.front())
+            text += QChar::ParagraphSeparator;
         text += ToQString(line);
-        text += QChar::ParagraphSeparator;
     }
+    if (!lines.empty() && lines.back().empty())
+        text += QChar::ParagraphSeparator;
     QTextDocument* doc = FEdit->document();
     TOwnEdit own(doc, FEditing);
     QTextCursor cursor(doc);

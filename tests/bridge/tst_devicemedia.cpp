@@ -65,10 +65,11 @@ private slots:
         TTextLineList::FlushAll();
         QCOMPARE(tab.toPlainText(), QString("THIRD CARD\n"));
 
-        // Reset Devices puts the cards read back in front.
+        // Reset Devices puts the cards read back in front, with no empty line
+        // below the last.
         reader.ResetData();
         TTextLineList::FlushAll();
-        QCOMPARE(tab.toPlainText(), QString("FIRST CARD\nSECOND CARD\nTHIRD CARD\n"));
+        QCOMPARE(tab.toPlainText(), QString("FIRST CARD\nSECOND CARD\nTHIRD CARD"));
     }
 
     void aCardWithAForeignCharacterIsRefusedAndComesBackAsTyped()
@@ -89,7 +90,7 @@ private slots:
         }
         reader.ResetData();
         TTextLineList::FlushAll();
-        QCOMPARE(tab.toPlainText(), typed + '\n');
+        QCOMPARE(tab.toPlainText(), typed);
     }
 
     void thePrinterAddsFullLinesAtTheBottom()

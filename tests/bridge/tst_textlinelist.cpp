@@ -210,6 +210,34 @@ private slots:
         QCOMPARE(edit.toPlainText(), QString());
     }
 
+    void assignedLinesShowNoEmptyLineBelow_data()
+    {
+        QTest::addColumn<TLines>("lines");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<TLines>("afterAppend");
+        QTest::newRow("a deck") << TLines{"ONE", "TWO"} << "ONE\nTWO" << TLines{"ONE", "TWO", "NEW"};
+        QTest::newRow("an empty line inside")
+            << TLines{"ONE", "", "THREE"} << "ONE\n\nTHREE" << TLines{"ONE", "", "THREE", "NEW"};
+        QTest::newRow("an empty last line") << TLines{"ONE", ""} << "ONE\n\n" << TLines{"ONE", "", "NEW"};
+        QTest::newRow("one empty line") << TLines{""} << "\n" << TLines{"", "NEW"};
+        QTest::newRow("nothing") << TLines{} << "" << TLines{"NEW"};
+    }
+
+    void assignedLinesShowNoEmptyLineBelow()
+    {
+        QFETCH(TLines, lines);
+        QFETCH(QString, shown);
+        QFETCH(TLines, afterAppend);
+        QPlainTextEdit edit;
+        TTextLineList list(&edit);
+        list.Assign(lines);
+        QCOMPARE(edit.toPlainText(), shown);
+        QCOMPARE(LinesOf(list), lines);
+        // A line written next goes below the last one, not beside it.
+        list.Append("NEW");
+        QCOMPARE(LinesOf(list), afterAppend);
+    }
+
     void typingStillUndoesAfterOutput()
     {
         // The core's writes are not the person's typing: Undo must not take
@@ -245,7 +273,7 @@ private slots:
         QVERIFY(line.find('?') == std::string::npos);
         // Read and put back (a rewind), the line is the one typed.
         list.Assign({line});
-        QCOMPARE(edit.toPlainText(), shown + '\n');
+        QCOMPARE(edit.toPlainText(), shown);
     }
 
     void foreignCharacterIsNamedAsTyped_data()

@@ -169,7 +169,8 @@ private slots:
         WriteAll(Path("deck.txt"), "CARD ONE\r\nCARD TWO\r\nCARD THREE\r\nCARD FOUR\r\nCARD FIVE\r\n");
         Choose(window->OpenDlg(), Path("deck.txt"));
         window->actLoad->trigger();
-        const QString deck = "CARD ONE\nCARD TWO\nCARD THREE\nCARD FOUR\nCARD FIVE\n";
+        // The tab shows the five cards and no empty line below them.
+        const QString deck = "CARD ONE\nCARD TWO\nCARD THREE\nCARD FOUR\nCARD FIVE";
         QCOMPARE(Text(16), deck);
         QVERIFY(mix->Load({
             "         ORIG 100",
@@ -180,7 +181,7 @@ private slots:
             "         END  START",
         }));
         mix->Run();
-        QCOMPARE(Text(16), QString("CARD FOUR\nCARD FIVE\n"));
+        QCOMPARE(Text(16), QString("CARD FOUR\nCARD FIVE"));
         mix->Machine.ResetDevices();
         QCOMPARE(Text(16), deck);
     }
