@@ -9,6 +9,7 @@
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
 #include "controls/MEditor.h"
+#include "controls/ModalOnTop.h"
 #include "controls/ModalResult.h"
 #include "controls/SortGrid.h"
 #include "controls/WinSplit.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -50,6 +52,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     // listing state and the idle update.
     FMachine = std::make_unique<TMIXMachine>();
     FMachine->SetDialogs(&FDialogs);
+    new TModalOnTop(this);
     FJournal = std::make_unique<TMIXChangeJournal>(*FMachine);
     FAssembler = std::make_unique<TMIXAssembler>(Editor->Lines());
     FListing = new TDebugListing(Grid, *FMachine, *FAssembler, Editor, this);
@@ -231,6 +234,10 @@ void TfrmMain::FormShow()
         Editor->setFocus();
     Grid->AutoSizeColumns(false, 5);
     LoadSettings();
+    // A floating toolbar restored now reaches the screen before the main
+    // window does and would lie below it: it comes up again once the main
+    // window is there.
+    QTimer::singleShot(0, this, [this] { RaiseFloatingToolbars(); });
     ReopenAtStart();
 }
 

@@ -229,6 +229,8 @@ private:
     static void ToggleWindow(QWidget* Window);
     // Toolbar layout (FormMainSettings.cpp).
     QRect DockedBounds(QToolBar* Toolbar) const;
+    // Brings the floating toolbars above the main window.
+    void RaiseFloatingToolbars();
     void DockToolbar(QToolBar* Toolbar, Qt::ToolBarArea Area, QPoint Place);
     void FloatToolbar(QToolBar* Toolbar, const QRect& Rect);
 

@@ -171,6 +171,13 @@ void TfrmMain::LoadToolbar(QToolBar* Toolbar, TSettingsStore& Store)
     Toolbar->setVisible(visible);
 }
 
+void TfrmMain::RaiseFloatingToolbars()
+{
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isFloating() && !bar->isHidden())
+            bar->raise();
+}
+
 void TfrmMain::FloatToolbar(QToolBar* Toolbar, const QRect& Rect)
 {
     // The very window a drag off the bar makes: the toolbar stays in the window's toolbar layout, which
