@@ -77,6 +77,7 @@ bool TMEditor::NewFile()
         return false;
     clear();
     FFileName.clear();
+    FLineEnd = "\n";
     SetModified(false);
     return true;
 }
@@ -151,7 +152,9 @@ bool TMEditor::LoadFrom(const QString& name)
     constexpr qsizetype Piece = 256 * 1024;
     const QString text = [&] {
         const std::string bytes = TTextFile::Read(FilePathBytes(name), SourceText, DisplayName().toStdString());
-        return TextOfFile(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        const QByteArray raw = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        FLineEnd = LineEndOfFile(raw);
+        return TextOfFile(raw);
     }();
     if (text.size() <= Piece) {
         setPlainText(text);
@@ -200,13 +203,39 @@ QString TMEditor::TextOfFile(const QByteArray& bytes)
     return text;
 }
 
+QByteArray TMEditor::LineEndOfFile(const QByteArray& bytes)
+{
+    // The breaks as TextOfFile reads them; LF CR, which no system writes,
+    // counts as CR LF.
+    const QByteArray ends[] = {"\n", "\r\n", "\r"};
+    int counts[3] = {0, 0, 0};
+    int first[3] = {-1, -1, -1};
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const char pair = c == '\r' ? '\n' : '\r';
+        const bool paired = i + 1 < bytes.size() && bytes[i + 1] == pair;
+        const int kind = paired ? 1 : c == '\n' ? 0 : 2;
+        if (counts[kind]++ == 0)
+            first[kind] = static_cast<int>(i);
+        if (paired)
+            ++i;
+    }
+    int best = 0;
+    for (int k = 1; k < 3; ++k)
+        if (counts[k] > counts[best] || (counts[k] == counts[best] && counts[k] > 0 && first[k] < first[best]))
+            best = k;
+    return ends[best];
+}
+
 QByteArray TMEditor::FileText() const
 {
     QByteArray bytes;
     int line = 0;
     for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next(), ++line) {
         if (line > 0)
-            bytes += "\r\n";
+            bytes += FLineEnd;
         // The block's own text: toPlainText() would turn no-break spaces
         // into blanks.
         const QString text = b.text();

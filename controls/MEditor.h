@@ -91,11 +91,18 @@ public:
     // The gutter's width for the current font and number of lines.
     int GutterWidth() const;
 
-    // The text as it is written to a file; throws std::runtime_error when
-    // it holds a character that 8-bit text cannot hold.
+    // The text as it is written to a file, lines ended by LineEnd; throws
+    // std::runtime_error when it holds a character that 8-bit text cannot hold.
     QByteArray FileText() const;
     // A file's bytes as the editor's text, line breaks normalised.
     static QString TextOfFile(const QByteArray& bytes);
+    // The line end a save writes: the one the opened file used most ("\n",
+    // "\r\n" or "\r"), "\n" for a new document.
+    QByteArray LineEnd() const { return FLineEnd; }
+    void SetLineEnd(const QByteArray& v) { FLineEnd = v; }
+    // The line end a file's bytes use most; the first one met of those used
+    // as often; "\n" when there is none.
+    static QByteArray LineEndOfFile(const QByteArray& bytes);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -131,6 +138,7 @@ private:
     QPointer<TFileDialog> FOpenDlg;
     QPointer<TFileDialog> FSaveDlg;
     QString FFileName;
+    QByteArray FLineEnd = "\n";
     // Made before FLines, which watches the document.
     TMEditorLayout* FLayout = InstallLayout();
     TTextLineList FLines;

@@ -191,17 +191,23 @@ private slots:
         QVERIFY(!FEditor->Modified());
     }
 
+    // A file keeps its own line ends; a mixed one takes the end most of its lines have.
     void openingNormalisesLineBreaks_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("saved");
         QTest::newRow("CR LF") << QByteArray("A\r\nB") << "A\nB" << QByteArray("A\r\nB");
-        QTest::newRow("LF") << QByteArray("A\nB\n") << "A\nB\n" << QByteArray("A\r\nB\r\n");
-        QTest::newRow("CR") << QByteArray("A\rB") << "A\nB" << QByteArray("A\r\nB");
+        QTest::newRow("LF") << QByteArray("A\nB\n") << "A\nB\n" << QByteArray("A\nB\n");
+        QTest::newRow("CR") << QByteArray("A\rB") << "A\nB" << QByteArray("A\rB");
         QTest::newRow("LF CR") << QByteArray("A\n\rB") << "A\nB" << QByteArray("A\r\nB");
         QTest::newRow("empty lines") << QByteArray("\r\n\r\nA") << "\n\nA" << QByteArray("\r\n\r\nA");
-        QTest::newRow("mixed") << QByteArray("A\r\nB\nC\rD") << "A\nB\nC\nD" << QByteArray("A\r\nB\r\nC\r\nD");
+        QTest::newRow("mixed, mostly LF") << QByteArray("A\r\nB\nC\nD\r\nE\n") << "A\nB\nC\nD\nE\n"
+                                          << QByteArray("A\nB\nC\nD\nE\n");
+        QTest::newRow("mixed, mostly CR LF")
+            << QByteArray("A\nB\r\nC\r\nD") << "A\nB\nC\nD" << QByteArray("A\r\nB\r\nC\r\nD");
+        QTest::newRow("mixed, as many of each")
+            << QByteArray("A\r\nB\nC\rD") << "A\nB\nC\nD" << QByteArray("A\r\nB\r\nC\r\nD");
         QTest::newRow("8-bit") << QByteArray("\xa2\xac\xe9\xa0.") << QString::fromUtf8("\u00a2\u00ac\u00e9\u00a0.")
                                << QByteArray("\xa2\xac\xe9\xa0.");
         QTest::newRow("nul byte") << QByteArray("A\0B", 3) << QString(QStringLiteral("A") + QChar(0) + "B")
@@ -217,6 +223,38 @@ private slots:
         QVERIFY(FEditor->OpenFile(path));
         QCOMPARE(HeldText(), text);
         QVERIFY(!FEditor->Modified());
+        QCOMPARE(FEditor->SaveFile(false), int(mrYes));
+        QCOMPARE(ReadFile(path), saved);
+    }
+
+    // Lines typed into an opened file get the file's line end; a new document, and a file of one line,
+    // get LF.
+    void typedLinesTakeTheDocumentsLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("CR LF file") << QByteArray("A\r\nB\r\n") << QByteArray("A\r\nB\r\nC\r\nD");
+        QTest::newRow("LF file") << QByteArray("A\nB\n") << QByteArray("A\nB\nC\nD");
+        QTest::newRow("one line") << QByteArray("A") << QByteArray("AC\nD");
+        QTest::newRow("new document") << QByteArray() << QByteArray("C\nD");
+    }
+
+    void typedLinesTakeTheDocumentsLineEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        // A CR LF file first: what it leaves must not reach the next document.
+        QVERIFY(FEditor->OpenFile(WriteFile("before.mix", "X\r\nY")));
+        QString path = PathOf("new.mix");
+        if (bytes.isEmpty()) {
+            QVERIFY(FEditor->NewFile());
+            FSave->Answers = {path};
+        } else {
+            path = WriteFile("in.mix", bytes);
+            QVERIFY(FEditor->OpenFile(path));
+        }
+        FEditor->moveCursor(QTextCursor::End);
+        Type("C\nD");
         QCOMPARE(FEditor->SaveFile(false), int(mrYes));
         QCOMPARE(ReadFile(path), saved);
     }
@@ -382,7 +420,7 @@ private slots:
         FSave->Answers = {PathOf(chosen)};
         QCOMPARE(FEditor->SaveFile(false), int(mrYes));
         QCOMPARE(FEditor->FileName(), PathOf(written));
-        QCOMPARE(ReadFile(PathOf(written)), QByteArray("LDA 1\r\nHLT"));
+        QCOMPARE(ReadFile(PathOf(written)), QByteArray("LDA 1\nHLT"));
         QVERIFY(!FEditor->Modified());
         QCOMPARE(FRecent->Files(0), PathOf(written));
     }
@@ -482,7 +520,7 @@ private slots:
     void aSaveOnAFullDiskKeepsTheOldFile()
     {
         QFETCH(int, size);
-        const QByteArray old(1000, 'O');
+        const QByteArray old = QByteArray(998, 'O') + "\r\n"; // a CR LF file: six bytes a line below
         QVERIFY(FEditor->OpenFile(WriteFile("Prog.mix", old)));
         FEditor->setPlainText(QString(" NOP\n").repeated(size / 6));
         Type("HLT");
