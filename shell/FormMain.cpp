@@ -37,6 +37,9 @@
 namespace {
 
 const QString SourceFilter = QStringLiteral("MIX Files (*.mix)|*.mix|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+// Other MIX tools name their sources *.mixal: Open lists them with ours.
+const QString OpenSourceFilter =
+    QStringLiteral("MIX Files (*.mix;*.mixal)|*.mix;*.mixal|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
 
 } // namespace
 
@@ -72,7 +75,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     SaveDlg->SetTitle(QStringLiteral("Save As"));
     for (TFileDialog* dialog : {OpenDlg, SaveDlg}) {
         dialog->SetDefaultExt(QStringLiteral("mix"));
-        dialog->SetFilter(SourceFilter);
+        dialog->SetFilter(dialog == OpenDlg ? OpenSourceFilter : SourceFilter);
     }
     RecentFiles = new TRecentFiles(this);
     RecentFiles->SetNumFiles(5);

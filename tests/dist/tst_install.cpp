@@ -127,16 +127,17 @@ private slots:
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(root, QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
         QCOMPARE(type, QStringLiteral("text/x-mixal"));
-        QCOMPARE(globs, QStringList{QStringLiteral("*.mix")});
+        QCOMPARE(globs, (QStringList{QStringLiteral("*.mix"), QStringLiteral("*.mixal")}));
         QCOMPARE(parent, QStringLiteral("text/plain"));
 
         // Nothing in this process has asked for a MIME type yet: the database reads the prefix first.
         qputenv("XDG_DATA_HOME", FRoot.filePath(QStringLiteral("nothing")).toUtf8());
         qputenv("XDG_DATA_DIRS", (FPrefix + QStringLiteral("/share:/usr/share")).toUtf8());
-        const QMimeType mix =
-            QMimeDatabase().mimeTypeForFile(QStringLiteral("squares.mix"), QMimeDatabase::MatchExtension);
-        QCOMPARE(mix.name(), QStringLiteral("text/x-mixal"));
-        QVERIFY(mix.inherits(QStringLiteral("text/plain")));
+        for (const QString name : {"squares.mix", "squares.mixal"}) {
+            const QMimeType mix = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+            QCOMPARE(mix.name(), QStringLiteral("text/x-mixal"));
+            QVERIFY(mix.inherits(QStringLiteral("text/plain")));
+        }
     }
 
     // Each size is the painted icon itself, not a scaled copy of one size.

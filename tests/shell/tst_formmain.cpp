@@ -400,6 +400,30 @@ private slots:
         QCOMPARE(M->PageCtrl->currentWidget(), M->tabEditor);
     }
 
+    // Other MIX tools' sources are listed by Open and keep their LF line ends through Ctrl+S; Save As
+    // offers the IDE's own kind.
+    void openTakesMixalSourcesAndKeepsTheirLineEnds()
+    {
+        QCOMPARE(TFileDialog::QtFilter(M->OpenDlg->Filter()).section(QStringLiteral(";;"), 0, 0),
+            QString("MIX Files (*.mix *.mixal)"));
+        QCOMPARE(M->SaveDlg->Filter(), QString("MIX Files (*.mix)|*.mix|Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hello.mixal");
+        QVERIFY(WriteFile(path, "* HELLO\n HLT\n"));
+        M->OpenDlg->OnExecute = [&](TFileDialog& d) {
+            d.SetFileName(path);
+            return true;
+        };
+        I->Key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(M->windowTitle(), QString("Vortik - hello.mixal"));
+        M->Editor->moveCursor(QTextCursor::End);
+        I->Type(" END 0");
+        I->Key(Qt::Key_S, Qt::ControlModifier);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("* HELLO\n HLT\n END 0"));
+    }
+
     void closingWithUnsavedTextAsks()
     {
         I->Type(" NOP");
