@@ -34,6 +34,8 @@ public:
     // With upper or lower case, typed and pasted letters change case.
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase v) { FCharCase = v; }
+    // Text as typing or pasting it here would enter it.
+    QString Cased(const QString& s) const;
     TFileDialog* OpenDlg() const { return FOpenDlg; }
     void SetOpenDlg(TFileDialog* v) { FOpenDlg = v; }
     TFileDialog* SaveDlg() const { return FSaveDlg; }
@@ -129,7 +131,6 @@ private:
     // edit (a break typed at its start) takes its mark along.
     void KeepMarks(int position, int removed, int added);
 
-    QString Cased(const QString& s) const;
     // False when the user cancelled loading a large file.
     bool LoadFrom(const QString& name);
     void SaveTo(const QString& name) const;

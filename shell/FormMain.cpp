@@ -8,6 +8,7 @@
 #include "art/Icons.h"
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
+#include "controls/FindBar.h"
 #include "controls/MEditor.h"
 #include "controls/ModalOnTop.h"
 #include "controls/ModalResult.h"
@@ -22,13 +23,17 @@
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
+#include "shell/FormReference.h"
+#include "shell/SourceWatch.h"
 #include "shell/FormValueEdit.h"
 #include <QCloseEvent>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,6 +63,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     new TModalOnTop(this);
     FJournal = std::make_unique<TMIXChangeJournal>(*FMachine);
     FAssembler = std::make_unique<TMIXAssembler>(Editor->Lines());
+    FSourceWatch = new TSourceWatch(Editor, this);
     FListing = new TDebugListing(Grid, *FMachine, *FAssembler, Editor, this);
     FListing->SetWindowFont(font());
     FListing->OnRefreshViews = [this] { RefreshViews(); };
@@ -66,6 +72,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
 
     CreateActions();
     CreateExportActions();
+    CreateFindActions();
     CreateMenus();
     CreateToolbars();
 
@@ -148,15 +155,40 @@ void TfrmMain::CreateLayout()
     Editor->setTabChangesFocus(false);
     Editor->SetCharCase(ecUpperCase);
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    FindBar = new TFindBar(Editor, tabEditor);
+    FindBar->OnTypedText = [this](const QString& Text) { return Editor->Cased(Text); };
     auto* editorBox = new QVBoxLayout(tabEditor);
     editorBox->setContentsMargins(0, 0, 0, 0);
-    editorBox->addWidget(Editor);
+    editorBox->setSpacing(0);
+    editorBox->addWidget(Editor, 1);
+    editorBox->addWidget(FindBar);
 
+    // Says that the listing runs an older text than the editor holds.
+    pnlStale = new QFrame(tabDebugger);
+    pnlStale->setObjectName(QStringLiteral("pnlStale"));
+    pnlStale->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    pnlStale->setAutoFillBackground(true);
+    QPalette stale = pnlStale->palette();
+    stale.setColor(QPalette::Window, QColor(255, 246, 191));
+    stale.setColor(QPalette::WindowText, Qt::black);
+    pnlStale->setPalette(stale);
+    auto* staleIcon = new QLabel(pnlStale);
+    staleIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    lblStale = new QLabel(pnlStale);
+    lblStale->setObjectName(QStringLiteral("lblStale"));
+    lblStale->setWordWrap(true);
+    auto* staleBox = new QHBoxLayout(pnlStale);
+    staleBox->setContentsMargins(6, 3, 6, 3);
+    staleBox->addWidget(staleIcon, 0, Qt::AlignTop);
+    staleBox->addWidget(lblStale, 1);
+    pnlStale->hide();
     Grid = new TSortGrid(tabDebugger);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* gridBox = new QVBoxLayout(tabDebugger);
     gridBox->setContentsMargins(0, 0, 0, 0);
-    gridBox->addWidget(Grid);
+    gridBox->setSpacing(0);
+    gridBox->addWidget(pnlStale);
+    gridBox->addWidget(Grid, 1);
 
     WinSplit = new TWinSplit(pnlClient);
     WinSplit->setObjectName(QStringLiteral("WinSplit"));
@@ -193,6 +225,10 @@ void TfrmMain::CreateLayout()
         statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    lblStaleNote = new QLabel(QStringLiteral("Modified since assembly"), this);
+    lblStaleNote->setObjectName(QStringLiteral("lblStaleNote"));
+    statusBar()->addPermanentWidget(lblStaleNote);
+    lblStaleNote->hide();
 }
 
 void TfrmMain::SetViews(TfrmDevices* Devices, TfrmCPU* CPU, TfrmMemory* Memory)
@@ -249,6 +285,7 @@ void TfrmMain::ResetAll()
     FMachine->Reset();
     FAssembler->Reset();
     FListing->ResetState();
+    FSourceWatch->Forget();
     lstErrors->clear();
     FListing->BuildListing();
 }
@@ -277,6 +314,8 @@ void TfrmMain::lstErrorsDblClick()
     if (!item)
         return;
     const std::optional<TMIXDiagnostic> diagnostic = DiagnosticOfItem(*item);
+    if (diagnostic && FindUndefinedSymbol(*diagnostic))
+        return;
     // "Global" (line 0) names no line; a line past the text went since the assembly.
     if (!diagnostic || diagnostic->Line < 1 || diagnostic->Line > Editor->Lines().Count())
         return;
@@ -341,6 +380,8 @@ void TfrmMain::FormClose()
         FMemory->FormSave()->SavePlacement();
     if (FDevices)
         FDevices->FormSave()->SavePlacement();
+    if (FReference)
+        FReference->FormSave()->SavePlacement();
     try {
         settings.Flush();
     } catch (const EFileError& e) {

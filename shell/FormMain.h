@@ -4,11 +4,13 @@
 // pop-up menus and four toolbars, the status bar and the title. It owns the
 // one machine and the one assembler of the program and wires them to the CPU,
 // memory and devices windows when it is first shown.
-// One class in five sources: FormMain.cpp (creation, layout, first showing,
+// One class in seven sources: FormMain.cpp (creation, layout, first showing,
 // closing), FormMainActions.cpp (actions, menus, toolbars, the idle update),
 // FormMainRun.cpp (Assemble, Run, Step and the view refresh),
 // FormMainSettings.cpp (the settings, the options, the toolbars' places, the
-// About box) and FormMainExport.cpp (Export Listing, the cycle bars).
+// About box), FormMainExport.cpp (Export Listing, the cycle bars),
+// FormMainFind.cpp (Find, Replace, Go to Line) and FormMainReference.cpp (the
+// MIXAL Reference window).
 #include "app/Options.h"
 #include "report/MIXProfile.h"
 #include "shell/DebugListing.h"
@@ -23,9 +25,11 @@
 class QLabel;
 class QListWidget;
 class QMenu;
+class QFrame;
 class QTabWidget;
 class QToolBar;
 class TFileDialog;
+class TFindBar;
 class TFormSave;
 class TMEditor;
 class TMIXAssembler;
@@ -38,6 +42,10 @@ class TfrmCPU;
 class TfrmDevices;
 class TfrmMemory;
 class TSettingsStore;
+class TSourceWatch;
+class TfrmReference;
+struct TKeyGroup;
+struct TMIXDiagnostic;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -134,6 +142,21 @@ public:
     void Options1Click();
     void About1Click();
 
+    // Go to Line: asks for a line number and puts the caret at its start.
+    void actEditGoToLineExecute();
+    // A double click on "Undefined symbol: X" finds X's first use; false for
+    // any other message.
+    bool FindUndefinedSymbol(const TMIXDiagnostic& Diagnostic);
+    // Help > MIXAL Reference; the window is made at its first use.
+    void ShowReference();
+    TfrmReference* Reference() const;
+    // The commands with a key, window by window, as the reference lists them.
+    QList<TKeyGroup> KeyGroups() const;
+    // The bar above the listing and the note in the status bar show while the
+    // editor's text differs from the text assembled.
+    void UpdateStaleSource();
+    bool SourceStale() const;
+
     // Handlers.
     void FormShow();
     bool FormCloseQuery();
@@ -149,7 +172,11 @@ public:
     QWidget* tabEditor;
     QWidget* tabDebugger;
     TMEditor* Editor;
+    TFindBar* FindBar;
     TSortGrid* Grid;
+    QFrame* pnlStale;
+    QLabel* lblStale;
+    QLabel* lblStaleNote;
     TWinSplit* WinSplit;
     QWidget* pnlErrors;
     QListWidget* lstErrors;
@@ -177,6 +204,11 @@ public:
     QAction* actCopy;
     QAction* actPaste;
     QAction* actSelectAll;
+    QAction* actEditFind;
+    QAction* actEditFindNext;
+    QAction* actEditFindPrevious;
+    QAction* actEditReplace;
+    QAction* actEditGoToLine;
     QAction* actRunAssemble;
     QAction* actRunRun;
     QAction* actRunStep;
@@ -197,6 +229,7 @@ public:
     QAction* actGridShowCycleBars;
     QAction* Exit1;
     QAction* Options1;
+    QAction* actHelpReference;
     QAction* About1;
 
 protected:
@@ -218,6 +251,7 @@ private:
     void CreateToolbars();
     // Export Listing and Show Cycle Bars, with the export's file dialog.
     void CreateExportActions();
+    void CreateFindActions();
     // An action of the action list. Its update rule, when given, runs on idle
     // and again just before it executes, so a stale enabled state never lets
     // a command run where it may not.
@@ -243,6 +277,8 @@ private:
     QPointer<TfrmCPU> FCPU;
     QPointer<TfrmMemory> FMemory;
     QPointer<TfrmBreak> FBreakDialog;
+    QPointer<TfrmReference> FReference;
+    TSourceWatch* FSourceWatch = nullptr;
     std::vector<TActionRule> FRules;
     bool FReloadLastFile = false;
     bool FAutoResetDevices = false;

@@ -171,6 +171,8 @@ void TfrmMain::CreateActions()
     Options1 = new QAction(QStringLiteral("&Options..."), this);
     Options1->setObjectName(QStringLiteral("Options1"));
     connect(Options1, &QAction::triggered, this, &TfrmMain::Options1Click);
+    actHelpReference = MakeAction("actHelpReference", "&MIXAL Reference", QKeySequence(Qt::Key_F1), -1,
+        "MIXAL Reference", QStringLiteral("Help"), [this] { ShowReference(); });
     About1 = new QAction(QStringLiteral("&About Vortik..."), this);
     About1->setObjectName(QStringLiteral("About1"));
     connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
@@ -197,6 +199,10 @@ void TfrmMain::CreateMenus()
     edit->addActions({actCut, actCopy, actPaste});
     edit->addSeparator();
     edit->addAction(actSelectAll);
+    edit->addSeparator();
+    edit->addActions({actEditFind, actEditFindNext, actEditFindPrevious, actEditReplace});
+    edit->addSeparator();
+    edit->addAction(actEditGoToLine);
 
     QMenu* run = bar->addMenu(QStringLiteral("&Run"));
     run->addAction(actRunAssemble);
@@ -217,6 +223,8 @@ void TfrmMain::CreateMenus()
     view->addAction(Options1);
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->addAction(actHelpReference);
+    help->addSeparator();
     help->addAction(About1);
 
     ToolbarMenu = new QMenu(this);
@@ -324,4 +332,5 @@ void TfrmMain::UpdateStatusBar()
     for (int i = 0; i < 3; ++i)
         if (StatusPanels[i]->text() != texts[i])
             StatusPanels[i]->setText(texts[i]);
+    UpdateStaleSource();
 }

@@ -14,6 +14,8 @@
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "shell/SourceWatch.h"
+#include <QLabel>
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
@@ -32,6 +34,22 @@ struct TWaitCursor {
 
 } // namespace
 
+bool TfrmMain::SourceStale() const { return FSourceWatch->Stale(); }
+
+void TfrmMain::UpdateStaleSource()
+{
+    const bool stale = SourceStale();
+    if (stale == !pnlStale->isHidden())
+        return;
+    // The key named is the one Assemble has.
+    lblStale->setText(QStringLiteral("The source has changed since it was assembled. Press %1 to assemble it again.")
+                          .arg(actRunAssemble->shortcut().toString(QKeySequence::NativeText)));
+    pnlStale->setVisible(stale);
+    lblStaleNote->setVisible(stale);
+    // The bar makes the listing's tab taller: the error pane gives way.
+    pnlClientResize();
+}
+
 void TfrmMain::actRunAssembleExecute()
 {
     TWaitCursor wait;
@@ -43,6 +61,7 @@ void TfrmMain::actRunAssembleExecute()
     Editor->SetLineMarks(LineMarksOfDiagnostics(FAssembler->Diagnostics()));
     if (!assembled)
         return;
+    FSourceWatch->Assembled();
     // The loaded cells are marked in the memory window but never relayed to
     // the listing, which is built afresh from memory below: relayed, every
     // one would show as a modified word.
