@@ -2,7 +2,7 @@
 // its CPU, memory and devices windows attached and shown:
 //   - Run through the main window against the headless runner's loop on the
 //     same CPU-bound program (bench/cpu_loop.mix), side by side in each
-//     iteration, with their ratio;
+//     iteration, with their ratio in wall time and in this thread's CPU time;
 //   - the time from a Break click posted from outside to the end of the Run;
 //   - BuildListing of a 4000-line program;
 //   - the refresh after a run that changed every row of the listing.
@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -84,7 +85,16 @@ struct TIde {
 };
 
 // vortik-run's loop: RunSteps in chunks on a machine with no listeners.
-double RunnerSeconds(const std::string& Source, std::int64_t& Instructions)
+// This thread's CPU time in seconds: time other processes of a shared machine
+// take is no part of it, as it is of the wall clock's.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double RunnerSeconds(const std::string& Source, std::int64_t& Instructions, double& CpuSeconds)
 {
     TMIXStringList lines(SplitTextLines(Source));
     TMIXAssembler assembler(lines);
@@ -93,9 +103,11 @@ double RunnerSeconds(const std::string& Source, std::int64_t& Instructions)
     TInstantStop stop;
     machine.SetDialogs(&stop);
     machine.Load(assembler.Program());
+    const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     while (machine.RunSteps(1 << 20)) {
     }
+    CpuSeconds += ThreadSeconds() - cpuStart;
     Instructions = machine.Instructions();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -105,15 +117,17 @@ void BM_GuiRunAgainstRunner(benchmark::State& state)
     const QString source = CpuLoop();
     const std::string text = source.toStdString();
     TIde ide;
-    double runnerSeconds = 0, guiSeconds = 0;
+    double runnerSeconds = 0, guiSeconds = 0, runnerCpu = 0, guiCpu = 0;
     std::int64_t instructions = 0;
     for (auto _ : state) {
         std::int64_t n = 0;
-        runnerSeconds += RunnerSeconds(text, n);
+        runnerSeconds += RunnerSeconds(text, n, runnerCpu);
         ide.Assemble(source);
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = ThreadSeconds();
         ide.Main->ExecuteMachine(true);
+        guiCpu += ThreadSeconds() - cpuStart;
         guiSeconds += double(clock.nsecsElapsed()) * 1e-9;
         if (ide.Main->Machine().Instructions() != n)
             state.SkipWithError("the two runs executed different numbers of instructions");
@@ -122,6 +136,9 @@ void BM_GuiRunAgainstRunner(benchmark::State& state)
     state.counters["runner_Mips"] = double(instructions) / runnerSeconds * 1e-6;
     state.counters["gui_Mips"] = double(instructions) / guiSeconds * 1e-6;
     state.counters["gui_over_runner"] = runnerSeconds / guiSeconds;
+    // The same ratio in this thread's CPU time, which the load of a shared
+    // machine does not skew (the offscreen GUI runs on this thread alone).
+    state.counters["gui_over_runner_cpu"] = runnerCpu / guiCpu;
 }
 BENCHMARK(BM_GuiRunAgainstRunner)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

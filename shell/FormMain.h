@@ -2,8 +2,9 @@
 // The main window: the source editor and the debugger listing on two tabs, the
 // error pane, every command of the IDE as an action reached from the menus,
 // pop-up menus and four toolbars, the status bar and the title. It owns the
-// one machine and the one assembler of the program and wires them to the CPU,
-// memory and devices windows when it is first shown.
+// one machine and the one assembler of the program, and the change journal
+// that records what the machine changed between two refreshes; it wires them
+// to the CPU, memory and devices windows when it is first shown.
 // One class in seven sources: FormMain.cpp (creation, layout, first showing,
 // closing), FormMainActions.cpp (actions, menus, toolbars, the idle update),
 // FormMainRun.cpp (Assemble, Run, Step and the view refresh),

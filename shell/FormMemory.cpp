@@ -118,6 +118,8 @@ void TfrmMemory::FormCreate()
     for (int r = 0; r < MIXMemorySize; ++r)
         grdMemory->SetCells(0, r, QString::number(r));
     std::fill(std::begin(FChanged), std::end(FChanged), 0);
+    FMarked.clear();
+    FMarked.reserve(MIXMemorySize);
     std::fill(std::begin(FShown), std::end(FShown), 0);
     grdMemory->AutoSizeCol(0);
     FLastLocation = 0;
@@ -166,7 +168,7 @@ void TfrmMemory::FeedChanges(const TMIXChangeJournal& Journal, bool Relay)
 
 void TfrmMemory::CellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind, bool Relay)
 {
-    FChanged[Address] = 1;
+    MarkRow(Address);
     if (Relay && OnMemoryChange)
         RelayCellChange(Sender, Address, Kind);
 }
@@ -191,9 +193,7 @@ void TfrmMemory::UpdateView()
     if (!FMemory)
         return;
     static const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
-    for (int a = 0; a < MIXMemorySize; ++a) {
-        if (!FChanged[a])
-            continue;
+    for (const int a : FMarked) {
         const TMIXWord& word = FMemory->Peek(a);
         const int v = word.Value();
         if (FShown[a] != 0 || v != 0) {
@@ -207,6 +207,7 @@ void TfrmMemory::UpdateView()
         grdMemory->InvalidateRow(a); // the colours may have changed even when the text did not
         FChanged[a] = 0;
     }
+    FMarked.clear();
 }
 
 void TfrmMemory::grdMemoryGetCellFormat(TSortGrid*, int Col, int Row, TGridDrawState State, TFormatOptions& Format)

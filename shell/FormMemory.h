@@ -75,8 +75,10 @@ private:
     // Marks the row of an address; any other value marks nothing.
     void MarkRow(int Address)
     {
-        if (static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize))
+        if (static_cast<unsigned>(Address) < static_cast<unsigned>(MIXMemorySize) && !FChanged[Address]) {
             FChanged[Address] = 1;
+            FMarked.push_back(Address);
+        }
     }
     void FeedChanges(const TMIXChangeJournal& Journal, bool Relay);
     // One change as the journal hands it on: the row marked, and relayed
@@ -89,8 +91,10 @@ private:
     TMIXMemory* FMemory = nullptr;
     TMIXIndex* FLocationCounter = nullptr;
     // The row table: whether the next redraw looks at the row, and the value of
-    // field (0:5) the row showed after its last redraw.
+    // field (0:5) the row showed after its last redraw; and the rows marked,
+    // each once, so that a redraw after a step looks at those rows alone.
     std::uint8_t FChanged[MIXMemorySize] = {};
+    std::vector<int> FMarked;
     int FShown[MIXMemorySize] = {};
     int FLastLocation = 0;
 
