@@ -32,9 +32,12 @@ const TOption<bool> BoolOptions[] = {
 };
 
 // A value outside the range is a hand-edited mistake, not a wish: the Halt cycles (held by the machine)
-// as the Options dialog admits them, a font size (held by the editor) a person can still work with.
+// as the Options dialog admits them, a font size (held by the editor) a person can still work with, a
+// device output limit (held by the output devices) that bounds the memory a run's output takes: a
+// hundred million printer lines are some 12 GB.
 const TIntOption IntOptions[] = {
     {{KeyItself, QLatin1String("HaltCycles"), &TOptions::HaltCycles, 1000}, {0, 100000}},
+    {{KeyItself, QLatin1String("DeviceOutputLimit"), &TOptions::DeviceOutputLimit, 1000000}, {1, 100000000}},
     {{FontSection, QLatin1String("Size"), &TOptions::FontSize, 10}, {1, 200}},
 };
 

@@ -18,6 +18,8 @@ struct TOptions {
     bool IncludeHLTTime;
     bool AutoResetDevices;
     bool ShowCycleBars;
+    // The most lines a card punch or printer tab holds before the run stops.
+    int DeviceOutputLimit;
     // The editor's font, which the listing shares.
     QString FontName;
     int FontSize; // in points

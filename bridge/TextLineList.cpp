@@ -134,6 +134,7 @@ void TTextLineList::FlushAppends() const
         return;
     QString text;
     text.swap(FPending);
+    FPendingCount = 0;
     if (!FEdit)
         return;
     QTextDocument* doc = FEdit->document();
@@ -159,8 +160,8 @@ int TTextLineList::DocumentCount() const
 
 int TTextLineList::Count() const
 {
-    FlushAppends();
-    return DocumentCount() - FRemoved;
+    // Counted without a flush: an output device with a line limit asks at every OUT.
+    return DocumentCount() + FPendingCount - FRemoved;
 }
 
 std::string TTextLineList::Line(int i) const
@@ -177,6 +178,7 @@ void TTextLineList::Append(const std::string& line)
         return;
     FPending += ToQString(line);
     FPending += QChar::ParagraphSeparator;
+    ++FPendingCount;
     FFlusher->Schedule();
 }
 
@@ -193,6 +195,7 @@ void TTextLineList::Clear() { Assign({}); }
 void TTextLineList::Assign(const std::vector<std::string>& lines)
 {
     FPending.clear();
+    FPendingCount = 0;
     FRemoved = 0;
     if (!FEdit)
         return;

@@ -52,6 +52,7 @@ private:
     QPointer<QPlainTextEdit> FEdit;
     // Lines written but not yet in the control, each ending in a break.
     mutable QString FPending;
+    mutable int FPendingCount = 0;
     // Lines read from the front that are still in the control.
     mutable int FRemoved = 0;
     // Set while this list edits the control, so its own edits are not taken

@@ -4,8 +4,9 @@
 #include "app/FormSave.h"
 #include "art/Icons.h"
 #include "bridge/FilePath.h"
-#include "bridge/TextLineList.h"
+#include "bridge/LineStore.h"
 #include "controls/FileDialog.h"
+#include "controls/LinesEdit.h"
 #include "devices/MIXDevice.h"
 #include "files/FileError.h"
 #include "files/FileWriter.h"
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,23 +57,22 @@ TfrmDevices::TfrmDevices(QWidget* Parent) : TToolWindow(Parent)
     for (int i = 0; i < UnitCount; ++i) {
         auto* page = new QWidget;
         page->setObjectName(PageNames[i]);
-        auto* memo = new QPlainTextEdit(page);
+        FLines[i] = std::make_unique<TLineStore>();
+        auto* memo = new TLinesEdit(*FLines[i], page);
         memo->setObjectName(MemoNames[i]);
         memo->setFont(courier);
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(memo, &QWidget::customContextMenuRequested, this,
             [this, memo](const QPoint& at) { ShowPopup(memo, memo->mapToGlobal(at)); });
-        connect(memo, &QPlainTextEdit::copyAvailable, this, &TfrmDevices::UpdateActions);
-        connect(memo, &QPlainTextEdit::undoAvailable, this, &TfrmDevices::UpdateActions);
-        connect(memo, &QPlainTextEdit::selectionChanged, this, &TfrmDevices::UpdateActions);
+        connect(memo, &TLinesEdit::copyAvailable, this, &TfrmDevices::UpdateActions);
+        connect(memo, &TLinesEdit::undoAvailable, this, &TfrmDevices::UpdateActions);
+        connect(memo, &TLinesEdit::selectionChanged, this, &TfrmDevices::UpdateActions);
         auto* fill = new QVBoxLayout(page);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(memo);
         FMemos[i] = memo;
-        FLines[i] = std::make_unique<TTextLineList>(memo);
         FTabImage[i] = i;
         PageCtrl->addTab(page, VortikIcons::DeviceGlyph(i), Captions[i]);
     }
@@ -134,11 +133,13 @@ TfrmDevices::TfrmDevices(QWidget* Parent) : TToolWindow(Parent)
     UpdateActions();
 }
 
-// The line lists go first: they may still write pending lines into their controls.
+// The views go before the stores they show, which are members and would otherwise die first.
 TfrmDevices::~TfrmDevices()
 {
-    for (auto& lines : FLines)
-        lines.reset();
+    for (TLinesEdit*& memo : FMemos) {
+        delete memo;
+        memo = nullptr;
+    }
 }
 
 QAction* TfrmDevices::MakeAction(const QString& Caption, const QString& Hint, const QKeySequence& Shortcut, int Image,
@@ -156,7 +157,7 @@ QAction* TfrmDevices::MakeAction(const QString& Caption, const QString& Hint, co
     return action;
 }
 
-QPlainTextEdit* TfrmDevices::MemoForUnit(int Unit) const
+TLinesEdit* TfrmDevices::MemoForUnit(int Unit) const
 {
     return Unit >= FirstUnit && Unit < FirstUnit + UnitCount ? FMemos[Unit - FirstUnit] : nullptr;
 }
@@ -180,7 +181,7 @@ TMIXDevice* TfrmDevices::Device(int Unit) const
     return Unit >= FirstUnit && Unit < FirstUnit + UnitCount ? FDevices[Unit - FirstUnit] : nullptr;
 }
 
-QPlainTextEdit* TfrmDevices::ActiveMemo() const
+TLinesEdit* TfrmDevices::ActiveMemo() const
 {
     const int page = PageCtrl->currentIndex();
     return page >= 0 && page < UnitCount ? FMemos[page] : nullptr;
@@ -263,7 +264,7 @@ bool TfrmDevices::WriteTextLines(const QString& FileName, const TMIXLineList& Li
 
 void TfrmDevices::actLoadExecute()
 {
-    QPlainTextEdit* memo = ActiveMemo();
+    TLinesEdit* memo = ActiveMemo();
     if (!memo || !FOpenDlg->Execute(this))
         return;
     std::vector<std::string> lines;
@@ -287,43 +288,43 @@ void TfrmDevices::actSaveExecute()
 
 void TfrmDevices::actUndoExecute()
 {
-    if (QPlainTextEdit* memo = ActiveMemo())
+    if (TLinesEdit* memo = ActiveMemo())
         memo->undo();
 }
 
 void TfrmDevices::actCutExecute()
 {
-    if (QPlainTextEdit* memo = ActiveMemo())
+    if (TLinesEdit* memo = ActiveMemo())
         memo->cut();
 }
 
 void TfrmDevices::actCopyExecute()
 {
-    if (QPlainTextEdit* memo = ActiveMemo())
+    if (TLinesEdit* memo = ActiveMemo())
         memo->copy();
 }
 
 void TfrmDevices::actPasteExecute()
 {
-    if (QPlainTextEdit* memo = ActiveMemo())
+    if (TLinesEdit* memo = ActiveMemo())
         memo->paste();
 }
 
 void TfrmDevices::actSelectAllExecute()
 {
-    if (QPlainTextEdit* memo = ActiveMemo())
+    if (TLinesEdit* memo = ActiveMemo())
         memo->selectAll();
 }
 
 void TfrmDevices::UpdateActions()
 {
-    const QPlainTextEdit* memo = ActiveMemo();
-    const bool selection = memo && memo->textCursor().hasSelection();
+    const TLinesEdit* memo = ActiveMemo();
+    const bool selection = memo && memo->hasSelection();
     actCut->setEnabled(selection && !memo->isReadOnly());
     actCopy->setEnabled(selection);
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     actPaste->setEnabled(memo && !memo->isReadOnly() && clip && clip->hasText() && !clip->text().isEmpty());
-    actUndo->setEnabled(memo && memo->document()->isUndoAvailable());
+    actUndo->setEnabled(memo && memo->isUndoAvailable());
 }
 
 void TfrmDevices::ShowPopup(QWidget*, const QPoint& At)

@@ -12,12 +12,12 @@
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QTabWidget;
 class TFileDialog;
 class TMIXDevice;
 class TMIXLineList;
-class TTextLineList;
+class TLineStore;
+class TLinesEdit;
 
 class TfrmDevices : public TToolWindow {
     Q_OBJECT
@@ -29,15 +29,15 @@ public:
     ~TfrmDevices() override;
 
     // The text control of unit 16..20; nullptr for any other unit.
-    QPlainTextEdit* MemoForUnit(int Unit) const;
-    // The medium of unit 16..20: the lines of its text control. Any other unit
+    TLinesEdit* MemoForUnit(int Unit) const;
+    // The medium of unit 16..20: the lines its text control shows. Any other unit
     // raises "{unit} is not an implemented device".
     TMIXLineList& LinesForUnit(int Unit) const;
     // The device shown in unit's tab; not owned (nullptr clears it).
     void SetDevice(int Unit, TMIXDevice* Device);
     TMIXDevice* Device(int Unit) const;
     // The text control of the active tab.
-    QPlainTextEdit* ActiveMemo() const;
+    TLinesEdit* ActiveMemo() const;
     // Each tab shows its device's image while the device is ready, the busy image otherwise.
     void UpdateTabImages();
     // The image a tab shows: its own index 0..4, or 5 for busy.
@@ -91,8 +91,8 @@ private:
     void ShowPopup(QWidget* Source, const QPoint& At);
 
     QTabWidget* PageCtrl;
-    QPlainTextEdit* FMemos[UnitCount];
-    std::unique_ptr<TTextLineList> FLines[UnitCount];
+    std::unique_ptr<TLineStore> FLines[UnitCount];
+    TLinesEdit* FMemos[UnitCount];
     TMIXDevice* FDevices[UnitCount] = {};
     int FTabImage[UnitCount];
     QMenu* FPopupMenu;

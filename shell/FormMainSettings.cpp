@@ -10,6 +10,7 @@
 #include "controls/NumEdit.h"
 #include "bridge/FilePath.h"
 #include "controls/SortGrid.h"
+#include "devices/MIXDevice.h"
 #include "files/TextFile.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormCPU.h"
@@ -241,6 +242,7 @@ TOptions TfrmMain::Options() const
     options.IncludeHLTTime = FMachine->IncludeHLTTime();
     options.AutoResetDevices = FAutoResetDevices;
     options.ShowCycleBars = ShowCycleBars();
+    options.DeviceOutputLimit = FMachine->Device(18).LineLimit();
     const QFont font = Editor->font();
     options.FontName = font.family();
     // A font given in pixels (the editor's first one) comes to so many points.
@@ -261,6 +263,8 @@ void TfrmMain::ApplyOptions(const TOptions& Options, const QFont& Font)
     FMachine->SetIncludeHLTTime(Options.IncludeHLTTime);
     FAutoResetDevices = Options.AutoResetDevices;
     SetShowCycleBars(Options.ShowCycleBars);
+    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
+        FMachine->Device(unit).SetLineLimit(Options.DeviceOutputLimit);
 }
 
 void TfrmMain::ApplyEditorFont(const QFont& Font)

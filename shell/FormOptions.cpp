@@ -8,9 +8,12 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <limits>
@@ -121,31 +124,18 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
 
-    btnFont = new QPushButton(QStringLiteral("Font..."), this);
-    btnFont->setObjectName(QStringLiteral("btnFont"));
-    btnFont->setAutoDefault(false);
-    pnlFont = new QLabel(this);
-    pnlFont->setObjectName(QStringLiteral("pnlFont"));
-    pnlFont->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pnlFont->setLineWidth(2);
-    pnlFont->setAlignment(Qt::AlignCenter);
-    pnlFont->setBackgroundRole(QPalette::Base);
-    pnlFont->setAutoFillBackground(true);
-    pnlFont->setTextFormat(Qt::PlainText);
-    Bevel1 = TopLineBevel(this);
-    chkReloadLastFile = new TLeftCaptionCheckBox(QStringLiteral("Reload last file:"), this);
-    chkStayOnTop = new TLeftCaptionCheckBox(QStringLiteral("Views stay on top:"), this);
-    chkConfirmNonASM = new TLeftCaptionCheckBox(QStringLiteral("Confirm Non-Asm. Execute:"), this);
-    chkAutoResetDevices = new TLeftCaptionCheckBox(QStringLiteral("Reset Devices Before Run:"), this);
-    Bevel3 = TopLineBevel(this);
-    lblHaltCycles = new QLabel(QStringLiteral("Cycles For HLT Inst:"), this);
-    edtHaltCycles = new TNumEdit(this);
-    edtHaltCycles->SetMaxValue(OptionRange(&TOptions::HaltCycles).Max);
-    edtHaltCycles->SetMinValue(OptionRange(&TOptions::HaltCycles).Min);
-    edtHaltCycles->SetAllowFloat(false);
-    edtHaltCycles->SetAllowNegative(false);
-    lblHaltCycles->setBuddy(edtHaltCycles);
-    chkIncludeHLTTime = new TLeftCaptionCheckBox(QStringLiteral("Include HLT In Time:"), this);
+    PageCtrl = new QTabWidget(this);
+    PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
+    // The pages change by click, Ctrl+Tab or their mnemonics; Tab walks the controls alone.
+    PageCtrl->tabBar()->setFocusPolicy(Qt::NoFocus);
+    tabGeneral = new QWidget;
+    tabGeneral->setObjectName(QStringLiteral("tabGeneral"));
+    tabMore = new QWidget;
+    tabMore->setObjectName(QStringLiteral("tabMore"));
+    PageCtrl->addTab(tabGeneral, QStringLiteral("&General"));
+    PageCtrl->addTab(tabMore, QStringLiteral("&More"));
+    BuildGeneralPage();
+    BuildMorePage();
     Bevel2 = TopLineBevel(this);
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setDefault(true);
@@ -160,6 +150,7 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     } names[] = {{chkReloadLastFile, "chkReloadLastFile"}, {chkStayOnTop, "chkStayOnTop"},
         {chkConfirmNonASM, "chkConfirmNonASM"}, {chkAutoResetDevices, "chkAutoResetDevices"},
         {lblHaltCycles, "lblHaltCycles"}, {edtHaltCycles, "edtHaltCycles"}, {chkIncludeHLTTime, "chkIncludeHLTTime"},
+        {lblDeviceOutputLimit, "lblDeviceOutputLimit"}, {edtDeviceOutputLimit, "edtDeviceOutputLimit"},
         {btnOK, "btnOK"}, {btnCancel, "btnCancel"}, {FontDlg, "FontDlg"}};
     for (const auto& n : names)
         n.Widget->setObjectName(QLatin1String(n.Name));
@@ -168,17 +159,66 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     connect(btnOK, &QPushButton::clicked, this, [this] { Finish(mrOk); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { Finish(mrCancel); });
 
-    // The panel takes no focus; the rest follow the order of the design.
+    // The panel takes no focus; the rest follow the order of the design, the second page's after the
+    // first's. A control on the page not shown is passed over.
     QWidget* order[] = {btnFont, chkReloadLastFile, chkStayOnTop, chkConfirmNonASM, chkAutoResetDevices, edtHaltCycles,
-        chkIncludeHLTTime, btnOK, btnCancel};
+        chkIncludeHLTTime, edtDeviceOutputLimit, btnOK, btnCancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    // The design's rows from the top: font, four options, halt cycles and its option, the two buttons, with
-    // a bevel between the groups. The gaps are the design's; the controls take what the platform's font
-    // needs.
+    // The pages, then the bevel and the two buttons that answer for both.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 7, 10);
+    column->setSpacing(0);
+    column->addWidget(PageCtrl);
+    column->addSpacing(7);
+    column->addWidget(Bevel2);
+    column->addSpacing(10);
+    QHBoxLayout* buttons = Row(column);
+    for (QPushButton* b : {btnOK, btnCancel}) {
+        b->setMinimumSize(75, 25);
+        b->setFixedHeight(std::max(25, b->sizeHint().height()));
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addSpacing(21);
+    buttons->addWidget(btnCancel);
+    buttons->addStretch(1);
+    FitSize();
+}
+
+void TfrmOptions::BuildGeneralPage()
+{
+    btnFont = new QPushButton(QStringLiteral("Font..."), tabGeneral);
+    btnFont->setObjectName(QStringLiteral("btnFont"));
+    btnFont->setAutoDefault(false);
+    pnlFont = new QLabel(tabGeneral);
+    pnlFont->setObjectName(QStringLiteral("pnlFont"));
+    pnlFont->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlFont->setLineWidth(2);
+    pnlFont->setAlignment(Qt::AlignCenter);
+    pnlFont->setBackgroundRole(QPalette::Base);
+    pnlFont->setAutoFillBackground(true);
+    pnlFont->setTextFormat(Qt::PlainText);
+    Bevel1 = TopLineBevel(tabGeneral);
+    chkReloadLastFile = new TLeftCaptionCheckBox(QStringLiteral("Reload last file:"), tabGeneral);
+    chkStayOnTop = new TLeftCaptionCheckBox(QStringLiteral("Views stay on top:"), tabGeneral);
+    chkConfirmNonASM = new TLeftCaptionCheckBox(QStringLiteral("Confirm Non-Asm. Execute:"), tabGeneral);
+    chkAutoResetDevices = new TLeftCaptionCheckBox(QStringLiteral("Reset Devices Before Run:"), tabGeneral);
+    Bevel3 = TopLineBevel(tabGeneral);
+    lblHaltCycles = new QLabel(QStringLiteral("Cycles For HLT Inst:"), tabGeneral);
+    edtHaltCycles = new TNumEdit(tabGeneral);
+    edtHaltCycles->SetMaxValue(OptionRange(&TOptions::HaltCycles).Max);
+    edtHaltCycles->SetMinValue(OptionRange(&TOptions::HaltCycles).Min);
+    edtHaltCycles->SetAllowFloat(false);
+    edtHaltCycles->SetAllowNegative(false);
+    lblHaltCycles->setBuddy(edtHaltCycles);
+    chkIncludeHLTTime = new TLeftCaptionCheckBox(QStringLiteral("Include HLT In Time:"), tabGeneral);
+
+    // The design's rows from the top: font, four options, halt cycles and its option, with a bevel
+    // between the groups. The gaps are the design's; the controls take what the platform's font needs.
+    auto* column = new QVBoxLayout(tabGeneral);
+    column->setContentsMargins(4, 8, 4, 8);
     column->setSpacing(0);
     QHBoxLayout* fontRow = Row(column);
     btnFont->setFixedHeight(25);
@@ -209,20 +249,35 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     column->addSpacing(5);
     chkIncludeHLTTime->setMinimumSize(173, 17);
     Row(column)->addWidget(chkIncludeHLTTime, 1);
-    column->addSpacing(7);
-    column->addWidget(Bevel2);
-    column->addSpacing(10);
-    QHBoxLayout* buttons = Row(column);
-    for (QPushButton* b : {btnOK, btnCancel}) {
-        b->setMinimumSize(75, 25);
-        b->setFixedHeight(std::max(25, b->sizeHint().height()));
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addSpacing(21);
-    buttons->addWidget(btnCancel);
-    buttons->addStretch(1);
-    FitSize();
+    column->addStretch(1);
+}
+
+void TfrmOptions::BuildMorePage()
+{
+    lblDeviceOutputLimit = new QLabel(QStringLiteral("Device output limit (lines):"), tabMore);
+    edtDeviceOutputLimit = new TNumEdit(tabMore);
+    edtDeviceOutputLimit->SetMaxValue(OptionRange(&TOptions::DeviceOutputLimit).Max);
+    edtDeviceOutputLimit->SetMinValue(OptionRange(&TOptions::DeviceOutputLimit).Min);
+    edtDeviceOutputLimit->SetAllowFloat(false);
+    edtDeviceOutputLimit->SetAllowNegative(false);
+    edtDeviceOutputLimit->setToolTip(
+        QStringLiteral("A run stops with an error when the card punch or the line printer holds this many lines"));
+    lblDeviceOutputLimit->setBuddy(edtDeviceOutputLimit);
+
+    // One row per limit, each caption at the left and its box at the right; the rows leave room below
+    // for more.
+    auto* column = new QVBoxLayout(tabMore);
+    column->setContentsMargins(4, 8, 4, 8);
+    column->setSpacing(5);
+    QHBoxLayout* row = Row(column);
+    row->addSpacing(2);
+    row->addWidget(lblDeviceOutputLimit);
+    row->addSpacing(8);
+    row->addStretch(1);
+    edtDeviceOutputLimit->setFixedWidth(
+        std::max(61, edtDeviceOutputLimit->fontMetrics().horizontalAdvance(QStringLiteral("100000000")) + 12));
+    row->addWidget(edtDeviceOutputLimit);
+    column->addStretch(1);
 }
 
 namespace {
@@ -247,6 +302,7 @@ void TfrmOptions::SetOptions(const TOptions& Options)
     for (const TCheckedOption& o : CheckedOptions)
         (this->*o.Box)->setChecked(Options.*o.Value);
     edtHaltCycles->SetIntValue(Options.HaltCycles);
+    edtDeviceOutputLimit->SetIntValue(Options.DeviceOutputLimit);
 }
 
 void TfrmOptions::TakeOptions(TOptions& Options) const
@@ -254,6 +310,7 @@ void TfrmOptions::TakeOptions(TOptions& Options) const
     for (const TCheckedOption& o : CheckedOptions)
         Options.*o.Value = (this->*o.Box)->isChecked();
     Options.HaltCycles = edtHaltCycles->IntValue();
+    Options.DeviceOutputLimit = edtDeviceOutputLimit->IntValue();
 }
 
 QFont TfrmOptions::PanelFont() const { return pnlFont->font(); }
@@ -298,14 +355,28 @@ void TfrmOptions::Finish(int ModalResult)
 {
     // Enter answers OK while the caret is still in the Halt cycles box, which then has not been left: the
     // box's rules must hold for the number the owner reads all the same.
-    if (ModalResult == mrOk)
+    if (ModalResult == mrOk) {
         edtHaltCycles->Validate();
+        edtDeviceOutputLimit->Validate();
+    }
     done(ModalResult);
 }
 
 void TfrmOptions::FitSize()
 {
-    // The design's client area, or more where the platform's font or the chosen font needs it.
+    // The design's client area, or more where the platform's font or the chosen font needs it. The
+    // pages' layouts, the tab widget's stack and the dialog's own layout hold the sizes they last worked
+    // out and would hear of a change only from the event loop: asked afresh now, inner layouts first,
+    // then the pages laid out in the new size, outer layouts first.
+    const QList<QLayout*> layouts = findChildren<QLayout*>();
+    for (auto l = layouts.rbegin(); l != layouts.rend(); ++l) {
+        (*l)->invalidate();
+        (*l)->activate();
+    }
+    PageCtrl->updateGeometry();
+    layout()->invalidate();
     layout()->activate();
     setFixedSize(layout()->sizeHint().expandedTo(DesignSize));
+    for (QLayout* l : layouts)
+        l->activate();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The Options dialog: the editor font, the start-up and run options and the cycles an HLT adds. It edits
-// values in memory only: its owner fills it from the live values, shows it and on OK takes them back.
+// The Options dialog: the editor font, the start-up and run options and the cycles an HLT adds on its
+// first page, the limits of what a run may take on the second ("More"). It edits values in memory only:
+// its owner fills it from the live values, shows it and on OK takes them back.
 #include "app/Options.h"
 #include <QDialog>
 #include <QFont>
@@ -10,6 +11,7 @@ class QFontDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class TNumEdit;
 
 class TfrmOptions : public QDialog {
@@ -30,6 +32,9 @@ public:
     // Lets the person pick a fixed-pitch font, starting from the panel's; a cancelled pick changes nothing.
     void btnFontClick();
 
+    QTabWidget* PageCtrl;
+    QWidget* tabGeneral;
+    QWidget* tabMore;
     QPushButton* btnFont;
     QLabel* pnlFont;
     QFrame* Bevel1;
@@ -41,6 +46,8 @@ public:
     QLabel* lblHaltCycles;
     TNumEdit* edtHaltCycles;
     QCheckBox* chkIncludeHLTTime;
+    QLabel* lblDeviceOutputLimit;
+    TNumEdit* edtDeviceOutputLimit;
     QFrame* Bevel2;
     QPushButton* btnOK;
     QPushButton* btnCancel;
@@ -59,4 +66,6 @@ protected:
 private:
     void Finish(int ModalResult);
     void FitSize();
+    void BuildGeneralPage();
+    void BuildMorePage();
 };

@@ -60,6 +60,16 @@ void TMIXDevice::StartOperation(int address)
     FBusyCount = FBlockSize;
 }
 
+void TMIXDevice::CheckLineLimit() const
+{
+    // The line that would pass the limit is refused whole and the device stays
+    // ready: what is on the medium stays, and the failing OUT can be retried
+    // once the medium has room.
+    if (FLineLimit > 0 && FData->Count() >= FLineLimit) [[unlikely]]
+        Fail("Device " + std::to_string(FUnitNumber) + " reached its output limit of " + std::to_string(FLineLimit) +
+            " lines");
+}
+
 void TMIXDevice::Input(int address)
 {
     if (!IsReady())
@@ -95,6 +105,7 @@ void TMIXDevice::Output(int address)
         Fail("Internal Error: Device Output called before device was ready");
     if (IsInput())
         Fail("Attempting to output to an input-only device: " + std::to_string(FUnitNumber));
+    CheckLineLimit();
 
     std::string line(static_cast<size_t>(FBlockSize) * 5, ' ');
     for (int i = 0; i < FBlockSize; ++i) {
@@ -113,12 +124,14 @@ void TMIXDevice::Control(int m)
 {
     if (!IsReady())
         Fail("Internal Error: Device IOC called before device was ready");
-    if (m == 0 && FUnitNumber == 18)
+    if (m == 0 && FUnitNumber == 18) {
+        CheckLineLimit();
         FData->Append(FormFeedLine);
-    else if (m == 0 && IsInput())
+    } else if (m == 0 && IsInput()) {
         Rewind();
-    else
+    } else {
         Fail("IOC command " + std::to_string(m) + " not supported for device " + std::to_string(FUnitNumber));
+    }
     FBusyCount = FBlockSize;
 }
 

@@ -49,6 +49,11 @@ public:
     // Blank records an input unit read from its exhausted medium since the
     // last Init: what a headless run reports as read past the end.
     std::int64_t BlankReads() const { return FBlankReads; }
+    // The most lines an output unit's medium may hold; 0, the default, sets
+    // no limit. A program that prints forever would otherwise take all of
+    // the memory of whoever keeps the lines.
+    int LineLimit() const { return FLineLimit; }
+    void SetLineLimit(int lines) { FLineLimit = lines > 0 ? lines : 0; }
 
     // Ready, nothing locked; the medium is left alone (the machine's reset
     // clears the memory locks itself).
@@ -100,12 +105,15 @@ public:
 private:
     void StartOperation(int address);
     void Unlock();
+    // Raises before a line is written to a medium that holds LineLimit lines.
+    void CheckLineLimit() const;
 
     TMIXMemory& FMemory;
     int FUnitNumber;
     int FBlockSize;
     int FBusyCount = 0;
     int FLockedAddress = -1;
+    int FLineLimit = 0;
     std::int64_t FBlankReads = 0;
     std::unique_ptr<TMIXStringList> FUndoBuffer;
     TMIXLineList* FData = nullptr;

@@ -30,6 +30,7 @@ private slots:
         QCOMPARE(o.HaltCycles, 1000);
         QCOMPARE(o.FontName, QString("Courier New"));
         QCOMPARE(o.FontSize, 10);
+        QCOMPARE(o.DeviceOutputLimit, 1000000);
     }
 
     void valuesOutsideTheirRangeGiveTheDefault_data()
@@ -40,36 +41,52 @@ private slots:
         QTest::addColumn<int>("haltCycles");
         QTest::addColumn<int>("fontSize");
         QTest::addColumn<QString>("fontName");
+        QTest::addColumn<int>("outputLimit");
         QTest::newRow("halt cycles at the top") << ""
                                                 << "HaltCycles"
-                                                << "100000" << 100000 << 10 << "Courier New";
+                                                << "100000" << 100000 << 10 << "Courier New" << 1000000;
         QTest::newRow("halt cycles above") << ""
                                            << "HaltCycles"
-                                           << "100001" << 1000 << 10 << "Courier New";
+                                           << "100001" << 1000 << 10 << "Courier New" << 1000000;
         QTest::newRow("halt cycles 0") << ""
                                        << "HaltCycles"
-                                       << "0" << 0 << 10 << "Courier New";
+                                       << "0" << 0 << 10 << "Courier New" << 1000000;
         QTest::newRow("halt cycles below") << ""
                                            << "HaltCycles"
-                                           << "-1" << 1000 << 10 << "Courier New";
+                                           << "-1" << 1000 << 10 << "Courier New" << 1000000;
         QTest::newRow("halt cycles a word") << ""
                                             << "HaltCycles"
-                                            << "many" << 1000 << 10 << "Courier New";
+                                            << "many" << 1000 << 10 << "Courier New" << 1000000;
         QTest::newRow("font size 1") << "Font"
                                      << "Size"
-                                     << "1" << 1000 << 1 << "Courier New";
+                                     << "1" << 1000 << 1 << "Courier New" << 1000000;
         QTest::newRow("font size 0") << "Font"
                                      << "Size"
-                                     << "0" << 1000 << 10 << "Courier New";
+                                     << "0" << 1000 << 10 << "Courier New" << 1000000;
         QTest::newRow("font size 201") << "Font"
                                        << "Size"
-                                       << "201" << 1000 << 10 << "Courier New";
+                                       << "201" << 1000 << 10 << "Courier New" << 1000000;
         QTest::newRow("font name blank") << "Font"
                                          << "Name"
-                                         << "   " << 1000 << 10 << "Courier New";
+                                         << "   " << 1000 << 10 << "Courier New" << 1000000;
         QTest::newRow("font name in blanks") << "Font"
                                              << "Name"
-                                             << " Mono " << 1000 << 10 << "Mono";
+                                             << " Mono " << 1000 << 10 << "Mono" << 1000000;
+        QTest::newRow("output limit 1") << ""
+                                        << "DeviceOutputLimit"
+                                        << "1" << 1000 << 10 << "Courier New" << 1;
+        QTest::newRow("output limit at the top") << ""
+                                                 << "DeviceOutputLimit"
+                                                 << "100000000" << 1000 << 10 << "Courier New" << 100000000;
+        QTest::newRow("output limit above") << ""
+                                            << "DeviceOutputLimit"
+                                            << "100000001" << 1000 << 10 << "Courier New" << 1000000;
+        QTest::newRow("output limit 0") << ""
+                                        << "DeviceOutputLimit"
+                                        << "0" << 1000 << 10 << "Courier New" << 1000000;
+        QTest::newRow("output limit beyond 32 bits") << ""
+                                                     << "DeviceOutputLimit"
+                                                     << "4294967297" << 1000 << 10 << "Courier New" << 1000000;
     }
     void valuesOutsideTheirRangeGiveTheDefault()
     {
@@ -81,6 +98,7 @@ private slots:
         QTEST(o.HaltCycles, "haltCycles");
         QTEST(o.FontSize, "fontSize");
         QTEST(o.FontName, "fontName");
+        QTEST(o.DeviceOutputLimit, "outputLimit");
     }
 
     void whatIsWrittenReadsBack()
@@ -93,6 +111,7 @@ private slots:
         o.IncludeHLTTime = true;
         o.AutoResetDevices = false;
         o.ShowCycleBars = true;
+        o.DeviceOutputLimit = 2500;
         o.FontName = "DejaVu Sans Mono";
         o.FontSize = 16;
         o.FontBold = true;
@@ -105,6 +124,7 @@ private slots:
         // Where the settings keep them: the key itself and the Font section.
         QCOMPARE(Stored("", "HaltCycles"), QString("42"));
         QCOMPARE(Stored("", "ShowCycleBars"), QString("1"));
+        QCOMPARE(Stored("", "DeviceOutputLimit"), QString("2500"));
         QCOMPARE(Stored("Font", "Name"), QString("DejaVu Sans Mono"));
     }
 };

@@ -464,3 +464,47 @@ TEST_F(DeviceTest, RewindOfAnOutputUnitIsRefused)
     EXPECT_EQ(ErrorOf([&] { device->Rewind(); }), "Internal Error: Attempt to undo device input with no undo buffer");
     EXPECT_EQ(medium.Lines(), std::vector<std::string>{"LINE"});
 }
+
+TEST_F(DeviceTest, OutputStopsAtTheLineLimitKeepingEveryLineWritten)
+{
+    // OUT on the punch and the printer, and the printer's form feed: the line
+    // that would pass the limit is refused, the device stays ready and unlocked.
+    struct {
+        int unit;
+        bool formFeed;
+    } cases[] = {{17, false}, {18, false}, {18, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << (c.formFeed ? " form feed" : " OUT"));
+        auto device = Make(c.unit, {"TYPED BEFORE"});
+        device->SetLineLimit(3);
+        const auto write = [&] {
+            if (c.formFeed)
+                device->Control(0);
+            else
+                device->Output(0);
+            TickReady(*device);
+        };
+        write();
+        write();
+        const std::vector<std::string> kept = medium.Lines();
+        ASSERT_EQ(kept.size(), 3u);
+        EXPECT_EQ(ErrorOf(write), "Device " + std::to_string(c.unit) + " reached its output limit of 3 lines");
+        EXPECT_EQ(medium.Lines(), kept);
+        EXPECT_TRUE(device->IsReady());
+        EXPECT_EQ(LockedCells(), 0);
+        // Room made on the medium (the person cleared some lines): the OUT goes on.
+        medium.RemoveFirst();
+        write();
+        EXPECT_EQ(medium.Count(), 3);
+    }
+}
+
+TEST_F(DeviceTest, LineLimitOfZeroOrLessSetsNone)
+{
+    auto device = Make(17, std::vector<std::string>(5, "CARD"));
+    EXPECT_EQ(device->LineLimit(), 0);
+    device->SetLineLimit(-7);
+    EXPECT_EQ(device->LineLimit(), 0);
+    device->Output(0);
+    EXPECT_EQ(medium.Count(), 6);
+}

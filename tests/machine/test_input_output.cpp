@@ -45,6 +45,30 @@ TEST_F(InputOutput, IocFeedsThePrinterWithoutLocking)
     EXPECT_EQ(machine.Memory().Cell(1).Cycles(), 24);
 }
 
+TEST_F(InputOutput, APunchForeverRunEndsAtTheOutputLimitWithEveryCardKept)
+{
+    // LOOP OUT 1000(17); JMP LOOP, run by the fast loop and by Step.
+    for (bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "RunSteps" : "Step");
+        medium(17).Clear();
+        machine.Device(17).SetLineLimit(1000);
+        machineWith({Op("OUT", 1000, 0, 17), Op("JMP", 0)});
+        poke(1000, "+ 8 5 13 13 16"); // HELLO
+        const auto run = [&] {
+            if (fast)
+                machine.RunSteps(1'000'000);
+            else
+                while (machine.Step()) {
+                }
+        };
+        EXPECT_EQ(ErrorOf(run), "Device 17 reached its output limit of 1000 lines");
+        EXPECT_EQ(medium(17).Count(), 1000);
+        EXPECT_EQ(medium(17).Line(999), "HELLO" + std::string(75, ' '));
+        EXPECT_EQ(machine.CPU().LC().Value(), 0);
+        EXPECT_EQ(machine.Memory().Cell(0).PassCount(), 1000);
+    }
+}
+
 TEST_F(InputOutput, TheBufferUnlocksAfterTheBusyTime)
 {
     // OUT 1000(18), then NOPs, then LDA 1000: every step ticks the printer

@@ -5,7 +5,7 @@
 #include "app/FormSave.h"
 #include "art/Icons.h"
 #include "bridge/TextBridge.h"
-#include "bridge/TextLineList.h"
+#include "controls/LinesEdit.h"
 #include "controls/FileDialog.h"
 #include "devices/MIXDevice.h"
 #include "shell/FormDevices.h"
@@ -19,7 +19,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,11 +53,7 @@ class TestFormDevices : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     QTabWidget* tabs = nullptr;
 
-    QString Text(int Unit)
-    {
-        TTextLineList::FlushAll();
-        return window->MemoForUnit(Unit)->toPlainText();
-    }
+    QString Text(int Unit) { return window->MemoForUnit(Unit)->toPlainText(); }
     QString Path(const QString& Name) const { return dir->filePath(Name); }
 
     // The next Load or Save answers with this file, as a person picking it would.
@@ -110,14 +105,14 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(tabs->tabText(i), captions[i]);
             QCOMPARE(Picture(tabs->tabIcon(i)), Picture(VortikIcons::DeviceGlyph(i)));
-            QPlainTextEdit* memo = window->MemoForUnit(16 + i);
+            TLinesEdit* memo = window->MemoForUnit(16 + i);
             QVERIFY(tabs->widget(i)->isAncestorOf(memo));
             QCOMPARE(memo->font().family(), QString("Courier New"));
             QCOMPARE(memo->font().pixelSize(), 13);
             // Without Courier New, a fixed-pitch font stands in for it.
             const QFontMetrics metrics(memo->font());
             QCOMPARE(metrics.horizontalAdvance("iiiii"), metrics.horizontalAdvance("WWWWW"));
-            QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         }
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(window->ActiveMemo(), window->MemoForUnit(16));
@@ -216,7 +211,7 @@ private slots:
 
     void cutAndCopyNeedASelectionPasteNeedsText()
     {
-        QPlainTextEdit* memo = window->MemoForUnit(16);
+        TLinesEdit* memo = window->MemoForUnit(16);
         memo->setFocus();
         QTest::keyClicks(memo, "ABC");
         QApplication::clipboard()->clear();
@@ -305,7 +300,7 @@ private slots:
         QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64{3} << 30)); // sparse: takes no room
         big.close();
         QVERIFY(QFile::link("loop.txt", Path("loop.txt")));
-        QPlainTextEdit* memo = window->MemoForUnit(16);
+        TLinesEdit* memo = window->MemoForUnit(16);
         memo->setPlainText("TYPED BY HAND\nSECOND");
         const QString path = name.startsWith('/') ? name : Path(name);
         Choose(window->OpenDlg(), path);

@@ -2,6 +2,8 @@
 // dialog's three answers during Run and Step, the Break Execution dialog,
 // run-time errors, and programs that never stop.
 #include "app/Application.h"
+#include "app/Options.h"
+#include "controls/LinesEdit.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
 #include "machine/MIXMachine.h"
@@ -18,7 +20,6 @@
 #include "tests/support/widgets/TempSettings.h"
 
 #include "tests/support/widgets/TestMain.h"
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -344,9 +345,31 @@ private slots:
         QVERIFY(AllEnabled());
         QCOMPARE(Machine().State(), msRunning);
         auto* printer = I->Devices->MemoForUnit(18);
-        QVERIFY(printer->document()->blockCount() > 10);
-        QVERIFY(printer->document()->firstBlock().text().startsWith("HELLO"));
+        QVERIFY(printer->Store().Count() > 10);
+        QVERIFY(printer->toPlainText().startsWith("HELLO"));
         QCOMPARE(M->Editor->toPlainText(), source);
+    }
+
+    // The output limit ends a run that punches without end; every card
+    // punched stays on its tab, and Reset Devices empties it as before.
+    void aProgramThatPunchesForeverStopsAtTheOutputLimit()
+    {
+        TOptions options = M->Options();
+        options.DeviceOutputLimit = 300;
+        M->ApplyOptions(options, M->Editor->font());
+        QVERIFY(I->Assemble(" ORIG 100\nSTART OUT MSG(17)\n JMP START\nMSG ALF HELLO\n END START"));
+        I->Run();
+        QCOMPARE(I->Errors, QStringList({"Device 17 reached its output limit of 300 lines"}));
+        QVERIFY(AllEnabled());
+        QVERIFY(!M->BreakDialog());
+        QCOMPARE(LC(), 100);
+        TMIXLineList& punch = I->Devices->LinesForUnit(17);
+        QCOMPARE(punch.Count(), 300);
+        QCOMPARE(QString::fromStdString(punch.Line(299)), QString("HELLO").leftJustified(80));
+        I->Devices->show();
+        QCOMPARE(I->Devices->MemoForUnit(17)->toPlainText().count(QStringLiteral("HELLO")), 300);
+        M->actRunResetDeviceData->trigger();
+        QCOMPARE(punch.Count(), 0);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QtTest>
 #include <functional>
 
@@ -112,8 +113,10 @@ private slots:
         const QList<QWidget*> rows = {dlg.btnFont, dlg.Bevel1, dlg.chkReloadLastFile, dlg.chkStayOnTop,
             dlg.chkConfirmNonASM, dlg.chkAutoResetDevices, dlg.Bevel3, dlg.edtHaltCycles, dlg.chkIncludeHLTTime,
             dlg.Bevel2, dlg.btnOK};
+        // Rows on the first page and the buttons below it, compared where the dialog shows them.
+        const auto at = [&](const QWidget* w) { return QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size()); };
         for (int i = 1; i < rows.size(); ++i)
-            QVERIFY2(rows[i]->geometry().top() >= rows[i - 1]->geometry().bottom(), qPrintable(rows[i]->objectName()));
+            QVERIFY2(at(rows[i]).top() >= at(rows[i - 1]).bottom(), qPrintable(rows[i]->objectName()));
         QCOMPARE(dlg.pnlFont->y(), dlg.btnFont->y());
         QVERIFY(dlg.pnlFont->x() > dlg.btnFont->geometry().right());
         QCOMPARE(dlg.btnCancel->y(), dlg.btnOK->y());
@@ -127,8 +130,76 @@ private slots:
                 continue;
             QVERIFY2(w->width() >= w->sizeHint().width() && w->height() >= w->minimumSizeHint().height(),
                 qPrintable(w->objectName()));
-            QVERIFY2(dlg.rect().contains(w->geometry()), qPrintable(w->objectName()));
+            QVERIFY2(dlg.rect().contains(at(w)), qPrintable(w->objectName()));
         }
+    }
+
+    // The second page holds the device output limit; Alt+M shows it, and the first page is the one
+    // that comes up.
+    void morePageHoldsTheDeviceOutputLimit()
+    {
+        TfrmOptions dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCOMPARE(dlg.PageCtrl->count(), 2);
+        QCOMPARE(dlg.PageCtrl->tabText(0), QStringLiteral("&General"));
+        QCOMPARE(dlg.PageCtrl->tabText(1), QStringLiteral("&More"));
+        QCOMPARE(dlg.PageCtrl->currentWidget(), dlg.tabGeneral);
+        QCOMPARE(dlg.btnFont->parentWidget(), dlg.tabGeneral);
+        QCOMPARE(dlg.chkIncludeHLTTime->parentWidget(), dlg.tabGeneral);
+        QCOMPARE(dlg.edtDeviceOutputLimit->parentWidget(), dlg.tabMore);
+        QCOMPARE(dlg.lblDeviceOutputLimit->text(), QStringLiteral("Device output limit (lines):"));
+        QCOMPARE(dlg.lblDeviceOutputLimit->buddy(), dlg.edtDeviceOutputLimit);
+        QCOMPARE(dlg.edtDeviceOutputLimit->MinValue(), 1.0);
+        QCOMPARE(dlg.edtDeviceOutputLimit->MaxValue(), 100000000.0);
+        QVERIFY(!dlg.edtDeviceOutputLimit->AllowFloat() && !dlg.edtDeviceOutputLimit->AllowNegative());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(dlg.PageCtrl->currentWidget(), dlg.tabMore);
+        QVERIFY(dlg.edtDeviceOutputLimit->isVisible());
+        dlg.edtDeviceOutputLimit->SetIntValue(100000000);
+        const QRect box(dlg.edtDeviceOutputLimit->mapTo(&dlg, QPoint(0, 0)), dlg.edtDeviceOutputLimit->size());
+        QVERIFY(dlg.rect().contains(box));
+        QVERIFY(box.left() >
+            dlg.lblDeviceOutputLimit->mapTo(&dlg, QPoint(0, 0)).x() + dlg.lblDeviceOutputLimit->sizeHint().width());
+        QVERIFY(dlg.edtDeviceOutputLimit->fontMetrics().horizontalAdvance(dlg.edtDeviceOutputLimit->text()) <
+            dlg.edtDeviceOutputLimit->width());
+        // On the second page Tab walks its box and the buttons only.
+        dlg.edtDeviceOutputLimit->setFocus();
+        const QList<QWidget*> order = {dlg.edtDeviceOutputLimit, dlg.btnOK, dlg.btnCancel, dlg.edtDeviceOutputLimit};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+    }
+
+    void deviceOutputLimitStaysInRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("a thousand") << "1000" << 1000;
+        QTest::newRow("zero") << "0" << 1;
+        QTest::newRow("the largest") << "100000000" << 100000000;
+        QTest::newRow("far above") << "99999999999" << 100000000;
+    }
+    void deviceOutputLimitStaysInRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        TfrmOptions dlg;
+        TOptions options = TOptions::Defaults();
+        dlg.SetOptions(options);
+        QCOMPARE(dlg.edtDeviceOutputLimit->IntValue(), 1000000);
+        WhenShown(&dlg, [&] {
+            dlg.PageCtrl->setCurrentWidget(dlg.tabMore);
+            dlg.edtDeviceOutputLimit->setFocus();
+            dlg.edtDeviceOutputLimit->selectAll();
+            QTest::keyClicks(dlg.edtDeviceOutputLimit, typed);
+            QTest::keyClick(KeyTarget(&dlg), Qt::Key_Return);
+        });
+        QCOMPARE(dlg.exec(), int(mrOk));
+        dlg.TakeOptions(options);
+        QCOMPARE(options.DeviceOutputLimit, value);
     }
 
     void tabWalksTheDesignOrder()

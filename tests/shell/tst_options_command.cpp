@@ -5,6 +5,7 @@
 #include "controls/MEditor.h"
 #include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
+#include "devices/MIXDevice.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -108,6 +109,8 @@ private slots:
             m.SetAutoResetDevices(false);
             m.SetViewsStayOnTop(false);
             m.ApplyEditorFont(Mono(15));
+            for (int unit = 16; unit <= 20; ++unit)
+                m.Machine().Device(unit).SetLineLimit(1234);
         }
         bool answered = false;
         I->Options([&](TfrmOptions* o) {
@@ -121,6 +124,7 @@ private slots:
             QCOMPARE(o->chkConfirmNonASM->isChecked(), !flip);
             QCOMPARE(o->chkIncludeHLTTime->isChecked(), flip);
             QCOMPARE(o->chkAutoResetDevices->isChecked(), !flip);
+            QCOMPARE(o->edtDeviceOutputLimit->IntValue(), flip ? 1234 : 1000000);
             QTest::keyClick(o, Qt::Key_Escape);
         });
         QVERIFY(answered);
@@ -152,6 +156,7 @@ private slots:
             o->chkIncludeHLTTime->setChecked(true);
             o->chkAutoResetDevices->setChecked(false);
             o->edtHaltCycles->SetIntValue(5);
+            o->edtDeviceOutputLimit->SetIntValue(5);
             if (byEscape)
                 QTest::keyClick(o, Qt::Key_Escape);
             else
@@ -165,6 +170,7 @@ private slots:
         QVERIFY(!m.Machine().IncludeHLTTime());
         QVERIFY(m.AutoResetDevices());
         QCOMPARE(m.Machine().HaltCycles(), 1000);
+        QCOMPARE(m.Machine().Device(17).LineLimit(), 1000000);
     }
 
     // OK applies the font first and then the rest; the Halt cycles box is held to its range even when
@@ -180,6 +186,7 @@ private slots:
             o->chkConfirmNonASM->setChecked(false);
             o->chkIncludeHLTTime->setChecked(true);
             o->chkAutoResetDevices->setChecked(false);
+            o->edtDeviceOutputLimit->SetIntValue(2500);
             o->edtHaltCycles->setFocus();
             o->edtHaltCycles->selectAll();
             QTest::keyClicks(o->edtHaltCycles, QStringLiteral("100001"));
@@ -194,6 +201,8 @@ private slots:
         QVERIFY(!m.Machine().ConfirmNonASM());
         QVERIFY(m.Machine().IncludeHLTTime());
         QVERIFY(!m.AutoResetDevices());
+        for (int unit : {17, 18})
+            QCOMPARE(m.Machine().Device(unit).LineLimit(), 2500);
         QVERIFY(spy.Seen);
         QVERIFY(spy.ReloadLastFile);
         QCOMPARE(spy.HaltCycles, 1000);

@@ -11,7 +11,7 @@
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/TestMain.h"
 
-#include <QPlainTextEdit>
+#include "controls/LinesEdit.h"
 #include <QTabBar>
 #include <QtTest>
 #include <memory>
@@ -102,7 +102,7 @@ private slots:
         Activate(I->Devices);
         I->Devices->findChild<QTabBar*>()->setFocus();
         Press(Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(I->Devices->MemoForUnit(16)->textCursor().selectedText(), QString("CARD ONE"));
+        QCOMPARE(I->Devices->MemoForUnit(16)->selectedText(), QString("CARD ONE"));
         QVERIFY(!M->Editor->textCursor().hasSelection());
     }
 };
