@@ -164,8 +164,9 @@ private slots:
         WriteAll(Path("deck.txt"), "CARD ONE\r\nCARD TWO\r\nCARD THREE\r\nCARD FOUR\r\nCARD FIVE\r\n");
         Choose(window->OpenDlg(), Path("deck.txt"));
         window->actLoad->trigger();
-        // The tab shows the five cards and no empty line below them.
-        const QString deck = "CARD ONE\nCARD TWO\nCARD THREE\nCARD FOUR\nCARD FIVE";
+        // The five cards, each ending with its break; the tab's view shows no
+        // empty row after the last one (the line view's own test).
+        const QString deck = "CARD ONE\nCARD TWO\nCARD THREE\nCARD FOUR\nCARD FIVE\n";
         QCOMPARE(Text(16), deck);
         QVERIFY(mix->Load({
             "         ORIG 100",
@@ -176,7 +177,7 @@ private slots:
             "         END  START",
         }));
         mix->Run();
-        QCOMPARE(Text(16), QString("CARD FOUR\nCARD FIVE"));
+        QCOMPARE(Text(16), QString("CARD FOUR\nCARD FIVE\n"));
         mix->Machine.ResetDevices();
         QCOMPARE(Text(16), deck);
     }
