@@ -152,6 +152,16 @@ private:
     // After an instruction: whether execution may go on, by the state the
     // instruction left, the location counter and a breakpoint ahead.
     bool LookAhead();
+    // The bodies of StepOnce, StepBody and LookAhead, defined in
+    // MIXMachineExecute.cpp so that Step's path there is one function; the
+    // fast loop calls the out-of-line forms.
+    inline bool TickAndStep();
+    inline bool StepInline();
+    inline bool LookAheadInline();
+    // The rare ends of a step, kept out of its path: the question before an
+    // unassembled cell, and a location counter outside memory.
+    bool AskUnassembled(int address);
+    bool LeaveMemory(int next);
 
     // The fast loop of RunSteps (MIXMachineRun.cpp).
     struct TDecoded;

@@ -64,53 +64,34 @@ private:
     TMIXMachine& FMachine;
 };
 
-bool TMIXMachine::StepOnce()
+[[gnu::always_inline]] inline bool TMIXMachine::TickAndStep()
 {
     for (auto& device : FDevices)
         device->Tick();
-    return StepBody();
+    return StepInline();
 }
 
-bool TMIXMachine::StepBody()
+[[gnu::always_inline]] inline bool TMIXMachine::StepInline()
 {
     FState = msExecuting;
     const int address = FCPU->LC().Value();
     TMIXMemory::CheckAddress(address);
-    bool execute = true;
     if (FMemory->FSourceLines[static_cast<size_t>(address)] == -1 && FConfirmNonASM) [[unlikely]] {
-        TDialogPause pause(*this);
-        execute = FDialogs &&
-            FDialogs->ConfirmNonASM(address,
-                "The location counter references an instruction at address " + std::to_string(address) +
-                    " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
+        if (!AskUnassembled(address)) {
+            FState = msStopped;
+            return LookAheadInline();
+        }
     }
-    if (execute) {
-        Execute(address);
-        ++FInstructions;
-    } else {
-        FState = msStopped;
-    }
-    return LookAhead();
+    Execute(address);
+    ++FInstructions;
+    return LookAheadInline();
 }
 
-bool TMIXMachine::LookAhead()
+[[gnu::always_inline]] inline bool TMIXMachine::LookAheadInline()
 {
-    int next = FCPU->LC().Value();
-    if (next < 0 || next >= MIXMemorySize) [[unlikely]] {
-        std::string message;
-        try {
-            TMIXMemory::CheckAddress(next);
-        } catch (const EMIXRTError& error) {
-            message = error.what();
-        }
-        FState = msEnded;
-        if (FDialogs) {
-            TDialogPause pause(*this);
-            FDialogs->InvalidLocation(
-                next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
-        }
-        return false;
-    }
+    const int next = FCPU->LC().Value();
+    if (next < 0 || next >= MIXMemorySize) [[unlikely]]
+        return LeaveMemory(next);
     if (FState == msEnded)
         return false;
     if (FState == msStopped || (FMemory->FFlags[static_cast<size_t>(next)] & TMIXMemory::flBreakpoint)) {
@@ -119,6 +100,83 @@ bool TMIXMachine::LookAhead()
     }
     FState = msRunning;
     return true;
+}
+
+// Step and RunSteps are here, beside the step's body, so that the whole
+// step of each is one function.
+bool TMIXMachine::Step()
+{
+    if (FState == msEnded)
+        return false;
+    FMemory->ClearWatchHits();
+    FCheckStopped = false;
+    FMark = Now();
+    const bool result = TickAndStep();
+    AccountTime();
+    return result;
+}
+
+bool TMIXMachine::RunSteps(std::int64_t count)
+{
+    if (count < 1 || FState == msEnded)
+        return false;
+    FMemory->ClearWatchHits();
+    FCheckStopped = false;
+    FMark = Now();
+    bool result = false;
+    try {
+        if (FastLoopAllowed()) {
+            result = RunFast(count);
+        } else {
+            for (std::int64_t i = 0; i < count; ++i) {
+                result = TickAndStep();
+                if (!result || !FMemory->WatchHits().empty())
+                    break;
+                if (FInstructionCheck && FInstructionCheck(*this)) {
+                    FCheckStopped = true;
+                    FState = msStopped;
+                    result = false;
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        AccountTime();
+        throw;
+    }
+    AccountTime();
+    return result;
+}
+
+bool TMIXMachine::StepOnce() { return TickAndStep(); }
+
+bool TMIXMachine::StepBody() { return StepInline(); }
+
+bool TMIXMachine::LookAhead() { return LookAheadInline(); }
+
+[[gnu::cold]] bool TMIXMachine::AskUnassembled(int address)
+{
+    TDialogPause pause(*this);
+    return FDialogs &&
+        FDialogs->ConfirmNonASM(address,
+            "The location counter references an instruction at address " + std::to_string(address) +
+                " that wasn't assembled.\r\n\r\nDo you really want to execute this instruction?");
+}
+
+[[gnu::cold]] bool TMIXMachine::LeaveMemory(int next)
+{
+    std::string message;
+    try {
+        TMIXMemory::CheckAddress(next);
+    } catch (const EMIXRTError& error) {
+        message = error.what();
+    }
+    FState = msEnded;
+    if (FDialogs) {
+        TDialogPause pause(*this);
+        FDialogs->InvalidLocation(next, "The instruction pointer references an invalid memory cell:\r\n\r\n" + message);
+    }
+    return false;
 }
 
 void TMIXMachine::Halt(int address)
