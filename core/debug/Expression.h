@@ -1,0 +1,60 @@
+#pragma once
+#include "debug/ExpressionCode.h"
+
+#include <cstdint>
+#include <string>
+
+class TASMLexicon;
+class TMIXMachine;
+
+// A condition over the machine, compiled once and checked at every
+// instruction: registers (A, X, I1..I6, J), cells with fields (M[BUF+3](1:2)),
+// the toggles (OV, CI = L), the per-cell counts (PASSES(LOOP), CYCLES(LOOP)),
+// assembled symbols and numbers, with + - * / (strictly left to right, as in
+// MIXAL), the comparisons = != <> < <= > >=, and not, and, or. Symbols take
+// their values when the condition is compiled.
+//
+// A value is a signed 64-bit integer; a comparison is 1 or 0. A condition
+// holds when its value is not 0. A check that cannot be computed (a cell
+// outside memory, a division by zero, a result beyond 64 bits) holds too, so
+// a run stops there instead of passing the fault over, and Failure says why.
+class TMIXExpression {
+public:
+    // The condition that always holds ("1").
+    TMIXExpression();
+
+    // Raises EMIXExpressionError naming the fault and its column. symbols:
+    // the assembler's table, nullptr when nothing is assembled.
+    static TMIXExpression Compile(const std::string& text, const TASMLexicon* symbols);
+
+    const std::string& Text() const { return FText; }
+
+    // The value now; raises EMIXRTError with the reason when it cannot be computed.
+    std::int64_t Value(const TMIXMachine& machine) const;
+
+    // The value now is not 0, or it cannot be computed (Failure() then says why).
+    bool Holds(const TMIXMachine& machine) const
+    {
+        std::int64_t value;
+        std::int64_t detail;
+        const TMIXExpressionFault fault = Run(machine, value, detail);
+        if (fault == efNone) [[likely]]
+            return value != 0;
+        NoteFailure(fault, detail);
+        return true;
+    }
+
+    // Why the last Holds could not compute the value ("Address 4005 is
+    // outside memory", "Division by zero", "Arithmetic overflow"); empty
+    // when it could.
+    const std::string& Failure() const { return FFailure; }
+
+private:
+    TMIXExpressionFault Run(const TMIXMachine& machine, std::int64_t& value, std::int64_t& detail) const;
+    void NoteFailure(TMIXExpressionFault fault, std::int64_t detail) const;
+    static std::string FaultText(TMIXExpressionFault fault, std::int64_t detail);
+
+    std::string FText;
+    TMIXExpressionCode FCode;
+    mutable std::string FFailure;
+};
