@@ -35,6 +35,8 @@ const char* const RunUsage =
     "  --report FILE             write every file's verdict to FILE, JSON or CSV by its extension\n"
     "  --message-format gnu|ide  FILE:LINE: error: TEXT (gnu, default) or Error - (LINE): TEXT (ide)\n"
     "  -j, --jobs N              run N files at once (default: one per core); output stays in file order\n"
+    "  --console                 debug the one SOURCE with commands read from standard input,\n"
+    "                            answered on standard output (see below)\n"
     "  --help                    show this text\n"
     "\n"
     "In --printer, --punch, --state and --profile, {} stands for the file's name without\n"
@@ -44,7 +46,15 @@ const char* const RunUsage =
     "\n"
     "Exit status, of the worst verdict: 0 stopped at an HLT (or --check without errors),\n"
     "4 output differs from the expected, 3 the run ended otherwise, 2 run-time error,\n"
-    "1 assembly failed, 64 usage or file error.\n";
+    "1 assembly failed, 64 usage or file error.\n"
+    "\n"
+    "With --console (and --cards, --typewriter, --tape, --halt, --run-unassembled, --halt-cycles,\n"
+    "--max-instructions per run, --message-format), one command a line; the answers are one line\n"
+    "each (\"stopped at ADDR line N: REASON\", \"ended at ...\", \"NAME = + BB BB BB BB BB (VALUE)\",\n"
+    "\"EXPR = VALUE\", \"error: TEXT\"), state and help several; what the punch and the printer write\n"
+    "shows as \"punch: TEXT\" and \"printer: TEXT\" lines before the stop. Exit status 0 after quit\n"
+    "or the end of input, 1 assembly failed, 64 usage or file error. Commands:\n"
+    "\n";
 
 namespace {
 
@@ -166,6 +176,8 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
             flag(options.Stats);
         else if (arg == "--help")
             flag(options.Help);
+        else if (arg == "--console")
+            flag(options.Console);
         else if (arg == "--cards")
             options.Cards = file();
         else if (arg == "--typewriter")
@@ -226,6 +238,16 @@ TRunOptions ParseRunOptions(const std::vector<std::string>& args)
     options.DumpCells.erase(std::unique(options.DumpCells.begin(), options.DumpCells.end()), options.DumpCells.end());
     if (!options.Help && options.Sources.empty())
         Usage("no SOURCE given");
+    if (options.Console && !options.Help) {
+        if (options.Sources.size() != 1)
+            Usage("--console debugs one SOURCE");
+        if (options.Check || options.Printer != "-" || !options.Punch.empty() || !options.State.empty() ||
+            !options.DumpCells.empty() || options.Stats || !options.Profile.empty() || !options.ExpectPrinter.empty() ||
+            !options.ExpectPunch.empty() || !options.ExpectState.empty() || !options.Report.empty() ||
+            options.Jobs != 0)
+            Usage("--console takes only --cards, --typewriter, --tape, --halt, --run-unassembled, --halt-cycles, "
+                  "--max-instructions and --message-format");
+    }
     if (formatSeen && options.Profile.empty())
         Usage("--profile-format needs --profile FILE");
     if (options.Check &&

@@ -33,6 +33,8 @@ struct TRunOptions {
     std::string Report; // empty: none; JSON or CSV by its extension
     int Jobs = 0;       // files run at once; 0: one per core
     bool Help = false;
+    // Commands from standard input on the one SOURCE (tools/Console.h).
+    bool Console = false;
 };
 
 // Parses the arguments after the program name; raises TUsageError with a

@@ -2,9 +2,11 @@
 // media from files, printing what the devices wrote, the final state and a
 // verdict per program.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "tools/Console.h"
 #include "tools/Pile.h"
 #include "tools/RunOptions.h"
 #include "tools/Verdict.h"
@@ -21,7 +23,10 @@ int main(int argc, char** argv)
     }
     if (options.Help) {
         std::fputs(RunUsage, stdout);
+        std::fputs(ConsoleHelp, stdout);
         return 0;
     }
+    if (options.Console)
+        return RunConsole(options, std::cin, std::cout);
     return RunPile(options);
 }

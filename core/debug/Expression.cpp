@@ -15,7 +15,19 @@ TMIXExpression TMIXExpression::Compile(const std::string& text, const TASMLexico
     TMIXExpression expression;
     expression.FCode = TMIXExpressionParser(text, symbols).Parse();
     expression.FText = text;
+    expression.FSimple = IsSimple(expression.FCode);
     return expression;
+}
+
+bool TMIXExpression::IsSimple(const TMIXExpressionCode& code)
+{
+    if (code.Steps.size() != 2)
+        return false;
+    const TMIXExpressionStep& leaf = code.Steps[0];
+    const TMIXExpressionStep& relation = code.Steps[1];
+    const bool fixedLeaf =
+        leaf.Op == eoRegister || ((leaf.Op == eoCell || leaf.Op == eoPasses || leaf.Op == eoCycles) && leaf.Immediate);
+    return fixedLeaf && relation.Immediate && relation.Op >= eoEqual && relation.Op <= eoGreaterEqual;
 }
 
 std::int64_t TMIXExpression::Value(const TMIXMachine& machine) const
@@ -43,7 +55,8 @@ std::string TMIXExpression::FaultText(TMIXExpressionFault fault, std::int64_t de
 
 TMIXExpressionFault TMIXExpression::Run(const TMIXMachine& machine, std::int64_t& value, std::int64_t& detail) const
 {
-    FFailure.clear();
+    if (!FFailure.empty()) [[unlikely]]
+        FFailure.clear();
     std::int64_t stack[MIXExpressionMaxDepth];
     int top = -1;
     const TMIXExpressionStep* const steps = FCode.Steps.data();

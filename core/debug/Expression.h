@@ -1,11 +1,11 @@
 #pragma once
 #include "debug/ExpressionCode.h"
+#include "machine/MIXMachine.h"
 
 #include <cstdint>
 #include <string>
 
 class TASMLexicon;
-class TMIXMachine;
 
 // A condition over the machine, compiled once and checked at every
 // instruction: registers (A, X, I1..I6, J), cells with fields (M[BUF+3](1:2)),
@@ -35,6 +35,8 @@ public:
     // The value now is not 0, or it cannot be computed (Failure() then says why).
     bool Holds(const TMIXMachine& machine) const
     {
+        if (FSimple) [[likely]]
+            return SimpleHolds(machine);
         std::int64_t value;
         std::int64_t detail;
         const TMIXExpressionFault fault = Run(machine, value, detail);
@@ -50,11 +52,38 @@ public:
     const std::string& Failure() const { return FFailure; }
 
 private:
+    // The most common shape, one value compared with a constant (A > 100,
+    // M[BUF](1:2) = 5, PASSES(LOOP) = 50), checked without the stack machine.
+    bool SimpleHolds(const TMIXMachine& machine) const
+    {
+        const TMIXExpressionStep& leaf = FCode.Steps[0];
+        const int n = static_cast<int>(leaf.Value);
+        std::int64_t value;
+        switch (leaf.Op) {
+        case eoRegister: value = machine.CPU().Register(n).Value(); break;
+        case eoCell: value = TMIXWord::FieldOf(machine.Memory().Bits(n), leaf.L, leaf.R); break;
+        case eoPasses: value = machine.Memory().PassCount(n); break;
+        default: value = machine.Memory().Cycles(n); break;
+        }
+        const std::int64_t k = FCode.Steps[1].Value;
+        switch (FCode.Steps[1].Op) {
+        case eoEqual: return value == k;
+        case eoNotEqual: return value != k;
+        case eoLess: return value < k;
+        case eoLessEqual: return value <= k;
+        case eoGreater: return value > k;
+        default: return value >= k;
+        }
+    }
+    // Whether the code has the shape SimpleHolds checks.
+    static bool IsSimple(const TMIXExpressionCode& code);
+
     TMIXExpressionFault Run(const TMIXMachine& machine, std::int64_t& value, std::int64_t& detail) const;
     void NoteFailure(TMIXExpressionFault fault, std::int64_t detail) const;
     static std::string FaultText(TMIXExpressionFault fault, std::int64_t detail);
 
     std::string FText;
     TMIXExpressionCode FCode;
+    bool FSimple = false;
     mutable std::string FFailure;
 };
