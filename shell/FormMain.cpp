@@ -328,6 +328,7 @@ void TfrmMain::resizeEvent(QResizeEvent* Event)
 {
     QMainWindow::resizeEvent(Event);
     pnlClientResize();
+    FitStaleNote();
 }
 
 void TfrmMain::pnlClientResize()

@@ -157,6 +157,9 @@ public:
     // editor's text differs from the text assembled.
     void UpdateStaleSource();
     bool SourceStale() const;
+    // The note shows only while the status bar has room for it beside the
+    // whole of the run's counts.
+    void FitStaleNote();
 
     // Handlers.
     void FormShow();

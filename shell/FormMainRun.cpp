@@ -15,10 +15,12 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/SourceWatch.h"
+#include <algorithm>
 #include <QLabel>
 #include <QApplication>
 #include <QListWidget>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <chrono>
 
@@ -39,15 +41,35 @@ bool TfrmMain::SourceStale() const { return FSourceWatch->Stale(); }
 void TfrmMain::UpdateStaleSource()
 {
     const bool stale = SourceStale();
-    if (stale == !pnlStale->isHidden())
-        return;
-    // The key named is the one Assemble has.
-    lblStale->setText(QStringLiteral("The source has changed since it was assembled. Press %1 to assemble it again.")
-                          .arg(actRunAssemble->shortcut().toString(QKeySequence::NativeText)));
-    pnlStale->setVisible(stale);
-    lblStaleNote->setVisible(stale);
-    // The bar makes the listing's tab taller: the error pane gives way.
-    pnlClientResize();
+    if (stale != !pnlStale->isHidden()) {
+        // The key named is the one Assemble has.
+        lblStale->setText(
+            QStringLiteral("The source has changed since it was assembled. Press %1 to assemble it again.")
+                .arg(actRunAssemble->shortcut().toString(QKeySequence::NativeText)));
+        pnlStale->setVisible(stale);
+        // The bar makes the listing's tab taller: the error pane gives way.
+        pnlClientResize();
+    }
+    FitStaleNote();
+}
+
+void TfrmMain::FitStaleNote()
+{
+    // The note shows only where the run's counts keep room for their whole
+    // text: the bar above the listing says the same, and the counts are what
+    // a person reads while the program runs. The counts panel stretches, so
+    // its room is what the bar's width leaves beside the fixed panels.
+    bool show = !pnlStale->isHidden();
+    if (show) {
+        constexpr int Gaps = 48; // the panels' spacing and frames and the size grip
+        const QLabel* counts = StatusPanels[2];
+        int need = counts->fontMetrics().horizontalAdvance(counts->text()) + lblStaleNote->sizeHint().width() + Gaps;
+        for (int i = 0; i < 2; ++i)
+            need += std::max(StatusPanels[i]->minimumWidth(), StatusPanels[i]->sizeHint().width());
+        show = statusBar()->width() >= need;
+    }
+    if (show == lblStaleNote->isHidden())
+        lblStaleNote->setVisible(show);
 }
 
 void TfrmMain::actRunAssembleExecute()

@@ -12,6 +12,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
@@ -38,6 +40,8 @@ private slots:
         FSettings = std::make_unique<TTempSettings>();
         I = std::make_unique<TIde>();
         M = I->Main.get();
+        // Room for the note beside the run's counts (see theNoteGivesWayToTheRunsCounts).
+        M->resize(1400, M->height());
     }
     void cleanup()
     {
@@ -99,6 +103,31 @@ private slots:
         M->Editor->SetModified(false);
         I->Key(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(!Stale());
+    }
+
+    void theNoteGivesWayToTheRunsCounts()
+    {
+        // However narrow the window, the counts keep room for their whole text
+        // ("Time" included); the note shows wherever both fit.
+        QVERIFY(I->Assemble(Countdown));
+        I->Step();
+        M->PageCtrl->setCurrentWidget(M->tabEditor);
+        M->Editor->moveCursor(QTextCursor::End);
+        I->Type("X");
+        QVERIFY(!M->pnlStale->isHidden());
+        const QLabel* counts = M->StatusPanels[2];
+        for (const int width : {560, 1400, 600, 700, 1000}) {
+            M->resize(width, M->height());
+            QTRY_COMPARE(M->statusBar()->width(), M->width());
+            M->statusBar()->layout()->activate();
+            const QByteArray at = QByteArray::number(width);
+            QVERIFY2(counts->contentsRect().width() >= counts->fontMetrics().horizontalAdvance(counts->text()), at);
+            QVERIFY2(counts->text().contains("Time: "), at);
+            if (width == 560)
+                QVERIFY(M->lblStaleNote->isHidden());
+            if (width == 1400)
+                QVERIFY(M->lblStaleNote->isVisible());
+        }
     }
 };
 
