@@ -3,6 +3,7 @@
 #include "assembler/MIXAssembler.h"
 #include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
+#include "controls/LongWork.h"
 #include "controls/MEditor.h"
 #include "machine/MIXMachine.h"
 #include "mixwidgets/DiagnosticItems.h"
@@ -76,7 +77,17 @@ void TfrmMain::actRunAssembleExecute()
 {
     TWaitCursor wait;
     ResetAll();
+    // A long source shows its progress and can be stopped; stopped, it
+    // leaves nothing assembled, as before the first assembly.
+    TLongWork work(this, QStringLiteral("Assembling %1...").arg(Editor->DisplayName()), Editor->blockCount());
+    FAssembler->OnProgress = [&work](int done, int) { return work.Progress(done); };
+    struct TForget {
+        TMIXAssembler& Assembler;
+        ~TForget() { Assembler.OnProgress = nullptr; }
+    } forget{*FAssembler};
     const bool assembled = FAssembler->Assemble();
+    if (FAssembler->Cancelled())
+        return;
     for (const TMIXDiagnostic& diagnostic : FAssembler->Diagnostics())
         lstErrors->addItem(NewDiagnosticItem(diagnostic));
     ShowErrorPane(!FAssembler->Diagnostics().empty());

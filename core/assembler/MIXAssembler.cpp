@@ -58,6 +58,7 @@ void TMIXAssembler::Reset()
     FLocationCounter = 0;
     FCurrentLine = 0;
     FLineMap.clear();
+    FCancelled = false;
 }
 
 int TMIXAssembler::SourceLineNumber(int index) const
@@ -401,7 +402,13 @@ bool TMIXAssembler::Assemble()
 
     bool ok = true;
     TMIXWord w;
+    constexpr int ProgressEvery = 4096;
     for (int j = 0; j < WorkCount(); ++j) {
+        if (j % ProgressEvery == 0 && j > 0 && OnProgress && !OnProgress(j, WorkCount())) {
+            Reset();
+            FCancelled = true;
+            return false;
+        }
         FCurrentLine = j;
         if (FLineMap[static_cast<size_t>(j)] == -1)
             FLineMap[static_cast<size_t>(j)] = j;

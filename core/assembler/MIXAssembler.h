@@ -1,5 +1,6 @@
 #pragma once
 #include "assembler/MIXDiagnostic.h"
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     // Assembles the whole source; true when no error occurred (warnings
     // do not count).
     bool Assemble();
+    // Called every few thousand lines of a long source with the lines done
+    // and the working lines so far (literals add lines as they go); false
+    // stops the assembly there: Assemble returns false and Cancelled says
+    // why, with no program to load.
+    std::function<bool(int done, int total)> OnProgress;
+    bool Cancelled() const { return FCancelled; }
 
     // The errors and warnings of the last assembly, in the order they arose.
     const TMIXDiagnostics& Diagnostics() const { return FDiagnostics; }
@@ -123,5 +130,6 @@ private:
     bool FEndSeen = false;
     bool FHltSeen = false;
     bool FPlaced = false;
+    bool FCancelled = false;
     TFutureReference FFuture;
 };

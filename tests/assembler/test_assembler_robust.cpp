@@ -1,4 +1,5 @@
 #include "AssemblerFixture.h"
+#include "assembler/ASMLexicon.h"
 #include <random>
 #include <set>
 
@@ -171,6 +172,39 @@ TEST_F(RobustTest, HundredThousandLines)
             "Error - (99999): Location S0 has already appeared"}));
     EXPECT_EQ(fieldsAt(0), "+3999 0 5 8");
     EXPECT_EQ(fieldsAt(3999), "+0 0 0 0");
+}
+
+// A long source reports its progress now and then, and stopped there it
+// leaves no program, no message and no symbol; the next assembly is whole.
+TEST_F(RobustTest, ALongAssemblyReportsProgressAndCanBeStopped)
+{
+    std::vector<std::string> lines{"TOP EQU 7", " LDA =1=", " HLT"};
+    while (lines.size() < 20000)
+        lines.push_back("* REMARK");
+    lines.push_back(" END 0");
+    // The total counts the working lines: the literal adds one.
+    std::vector<std::pair<int, int>> reports;
+    assembler.OnProgress = [&](int done, int total) {
+        reports.emplace_back(done, total);
+        return done < 8192;
+    };
+    EXPECT_FALSE(assemble(lines));
+    EXPECT_TRUE(assembler.Cancelled());
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{4096, 20002}, {8192, 20002}}));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(assembler.Program().Instructions().Count(), 0);
+    EXPECT_EQ(assembler.Lexicon().Find("TOP"), nullptr);
+
+    reports.clear();
+    assembler.OnProgress = [&](int done, int total) {
+        reports.emplace_back(done, total);
+        return true;
+    };
+    EXPECT_TRUE(assemble(lines));
+    EXPECT_FALSE(assembler.Cancelled());
+    EXPECT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports.back(), (std::pair<int, int>{16384, 20002}));
+    EXPECT_EQ(valueAt(2), "+1");
 }
 
 TEST_F(RobustTest, NulBytesAreForeignCharacters)

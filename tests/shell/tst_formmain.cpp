@@ -5,6 +5,7 @@
 #include "app/RecentFiles.h"
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
+#include "controls/LongWork.h"
 #include "controls/MEditor.h"
 #include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
@@ -27,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -617,6 +619,34 @@ private slots:
         QVERIFY(!Messages().isEmpty());
         QCOMPARE(Machine().State(), msEnded);
         QVERIFY(Messages().size() < 2000);
+    }
+
+    // Stopped in its progress dialog, a long assembly leaves nothing to run; left alone it is whole.
+    void aLongAssemblyCanBeStopped()
+    {
+        const QString source = QString("* REMARK\n").repeated(20000) + " HLT\n END 0";
+        QVERIFY(I->Assemble(Countdown));
+        M->PageCtrl->setCurrentWidget(M->tabEditor);
+        TLongWork::ShowAfter = 0;
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        QString label;
+        person.Queue([&](QWidget* dialog) {
+            label = static_cast<QProgressDialog*>(dialog)->labelText();
+            static_cast<QProgressDialog*>(dialog)->cancel();
+        });
+        const bool assembled = I->Assemble(source);
+        TLongWork::ShowAfter = 1000;
+        QVERIFY(!assembled);
+        QCOMPARE(person.Count(), 1);
+        QCOMPARE(label, QString("Assembling <Untitled>..."));
+        QCOMPARE(M->PageCtrl->currentWidget(), M->tabEditor);
+        QVERIFY(M->pnlErrors->isHidden());
+        QCOMPARE(I->Grid()->RowCount(), 2);
+        QVERIFY(!Enabled(M->actRunRun) && !Enabled(M->actRunStep));
+        QVERIFY(M->Machine().Memory().Peek(0).Value() == 0);
+
+        QVERIFY(I->Assemble(source));
+        QCOMPARE(M->Machine().Memory().Peek(0).Value(), 2 * 64 + 5); // HLT
     }
 
     void aLineOfAMegabyte()
