@@ -7,11 +7,13 @@
 #include "bridge/LineStore.h"
 #include "controls/FileDialog.h"
 #include "controls/LinesEdit.h"
+#include "controls/LongWork.h"
 #include "devices/MIXDevice.h"
 #include "files/FileError.h"
 #include "files/FileWriter.h"
 #include "files/TextFile.h"
 #include "model/MIXExceptions.h"
+#include "model/MIXText.h"
 #include "shell/FormMemory.h"
 #include "shell/FormValueEdit.h"
 
@@ -236,13 +238,23 @@ void TfrmDevices::keyPressEvent(QKeyEvent* Event)
 
 bool TfrmDevices::ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error)
 {
+    std::string bytes;
     try {
-        Lines = TTextFile::ReadLines(FilePathBytes(FileName), DeviceText, QFileInfo(FileName).fileName().toStdString());
-        return true;
+        bytes = TTextFile::Read(FilePathBytes(FileName), DeviceText, QFileInfo(FileName).fileName().toStdString());
     } catch (const EFileError& e) {
         Error = QString::fromUtf8(e.what());
         return false;
     }
+    // A large file shows its progress and can be stopped; stopped, the tab
+    // keeps what it had.
+    TLongWork work(
+        this, QStringLiteral("Loading %1...").arg(QFileInfo(FileName).fileName()), static_cast<qint64>(bytes.size()));
+    std::optional<std::vector<std::string>> lines =
+        SplitTextLines(bytes, [&work](size_t done) { return work.Progress(static_cast<qint64>(done)); });
+    if (!lines)
+        return false;
+    Lines = std::move(*lines);
+    return true;
 }
 
 bool TfrmDevices::WriteTextLines(const QString& FileName, const TMIXLineList& Lines, QString& Error)
@@ -270,7 +282,8 @@ void TfrmDevices::actLoadExecute()
     std::vector<std::string> lines;
     QString error;
     if (!ReadTextLines(FOpenDlg->FileName(), lines, error)) {
-        ShowErrorBox(QString("Cannot load \"%1\".\n%2").arg(Shown(FOpenDlg->FileName()), error));
+        if (!error.isEmpty())
+            ShowErrorBox(QString("Cannot load \"%1\".\n%2").arg(Shown(FOpenDlg->FileName()), error));
         return;
     }
     LinesForUnit(FirstUnit + PageCtrl->currentIndex()).Assign(lines);

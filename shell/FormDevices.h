@@ -50,7 +50,8 @@ public:
     // Reads an 8-bit text file as lines: LF, CR LF and a lone CR end a line, and
     // a last line without an end still counts. False, with the reason in Error,
     // when the file cannot be read or is no text file; Lines is then untouched.
-    static bool ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error);
+    // False with Error empty when the person stopped a long load.
+    bool ReadTextLines(const QString& FileName, std::vector<std::string>& Lines, QString& Error);
     // Writes the lines as 8-bit text, each ending in CR LF, through a temporary
     // file that replaces FileName only when all is written. False, with the
     // reason in Error, when that fails; the old file is then left as it was.

@@ -1,11 +1,18 @@
 #include "model/MIXText.h"
 
-std::vector<std::string> SplitTextLines(std::string_view text)
+std::optional<std::vector<std::string>> SplitTextLines(
+    std::string_view text, const std::function<bool(size_t done)>& progress)
 {
+    constexpr size_t ProgressEvery = 64 * 1024;
     std::vector<std::string> lines;
-    size_t start = 0;
+    size_t start = 0, told = 0;
     const size_t size = text.size();
     while (start < size) {
+        if (progress && start - told >= ProgressEvery) {
+            told = start;
+            if (!progress(start))
+                return std::nullopt;
+        }
         size_t end = start;
         while (end < size && text[end] != '\n' && text[end] != '\r')
             ++end;
@@ -18,6 +25,8 @@ std::vector<std::string> SplitTextLines(std::string_view text)
     }
     return lines;
 }
+
+std::vector<std::string> SplitTextLines(std::string_view text) { return *SplitTextLines(text, nullptr); }
 
 void AppendUtf8(std::string& out, char32_t code)
 {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,10 @@
 // Mac files) are each one line end; a last line without a line end counts,
 // and an empty text has no lines.
 std::vector<std::string> SplitTextLines(std::string_view text);
+// The same for a long text, telling the bytes split so far every 64 KB or
+// so; nothing when progress returns false.
+std::optional<std::vector<std::string>> SplitTextLines(
+    std::string_view text, const std::function<bool(size_t done)>& progress);
 
 // UTF-16 text as 8-bit text: a character below 256 is its byte, any other
 // its UTF-8 bytes (an unpaired surrogate as the three bytes of its code).

@@ -7,6 +7,7 @@
 #include "bridge/TextBridge.h"
 #include "controls/LinesEdit.h"
 #include "controls/FileDialog.h"
+#include "controls/LongWork.h"
 #include "devices/MIXDevice.h"
 #include "shell/FormDevices.h"
 #include "tests/support/core/FileLimit.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -311,6 +313,34 @@ private slots:
         QCOMPARE(boxes.Last().Icon, QMessageBox::Critical);
         QCOMPARE(boxes.Last().Text, QString("Cannot load \"%1\".\n%2").arg(QDir::toNativeSeparators(path), reason));
         QCOMPARE(memo->toPlainText(), QString("TYPED BY HAND\nSECOND"));
+    }
+
+    // A large file shows its progress; stopped, the tab keeps what it had, with no message.
+    void aLongLoadCanBeStopped()
+    {
+        WriteAll(Path("deck.txt"), QByteArray("A CARD OF A LARGE DECK\r\n").repeated(20000));
+        TLinesEdit* memo = window->MemoForUnit(16);
+        memo->setPlainText("TYPED BY HAND");
+        Choose(window->OpenDlg(), Path("deck.txt"));
+        TLongWork::ShowAfter = 0;
+        TModalAnswerer person(TModalAnswerer::Dialogs);
+        QString label;
+        person.Queue([&](QWidget* dialog) {
+            label = static_cast<QProgressDialog*>(dialog)->labelText();
+            static_cast<QProgressDialog*>(dialog)->cancel();
+        });
+        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
+        window->actLoad->trigger();
+        TLongWork::ShowAfter = 1000;
+        QCOMPARE(person.Count(), 1);
+        QCOMPARE(label, QString("Loading deck.txt..."));
+        QCOMPARE(boxes.Count(), 0);
+        QCOMPARE(memo->toPlainText(), QString("TYPED BY HAND"));
+
+        Choose(window->OpenDlg(), Path("deck.txt"));
+        window->actLoad->trigger();
+        QCOMPARE(window->LinesForUnit(16).Count(), 20000);
+        QCOMPARE(window->LinesForUnit(16).Line(19999), std::string("A CARD OF A LARGE DECK"));
     }
 
     void aFailedSaveLeavesTheOldFile()
