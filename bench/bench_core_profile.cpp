@@ -5,6 +5,7 @@
 // run of bench/cpu_loop.mix.
 #include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
+#include "session/MIXSession.h"
 #include "model/MIXLineList.h"
 #include "report/MIXProfile.h"
 #include <benchmark/benchmark.h>
@@ -14,9 +15,9 @@
 namespace {
 
 struct TProfiled {
-    TMIXStringList Source;
-    TMIXAssembler Assembler{Source};
-    TMIXMachine Machine;
+    TMIXSession Session;
+    const TMIXAssembler& Assembler = Session.Assembler();
+    TMIXMachine& Machine = Session.Machine();
 
     TProfiled()
     {
@@ -25,9 +26,8 @@ struct TProfiled {
             lines.push_back(i % 3 ? " LDA 1000,1(1:5)  A REMARK, WITH A COMMA" : "L" + std::to_string(i) + " INCA 1");
         lines.push_back(" HLT");
         lines.push_back(" END 0");
-        Source.Assign(lines);
-        Assembler.Assemble();
-        Machine.Load(Assembler.Program());
+        Session.OwnSource().Assign(lines);
+        Session.Assemble();
         for (int a = 0; a < 3997; ++a) {
             Machine.Memory().Cell(a).SetPassCount(1000003 * (a % 17));
             Machine.Memory().Cell(a).SetCycles(2000006 * (a % 17));

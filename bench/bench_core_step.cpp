@@ -10,6 +10,7 @@
 #include "assembler/ASMLexicon.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXProgram.h"
+#include "session/MIXSession.h"
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <string>
@@ -68,7 +69,8 @@ public:
         };
     }
 
-    TMIXMachine Machine;
+    TMIXSession Session;
+    TMIXMachine& Machine = Session.Machine();
 
 private:
     std::vector<char> FChangedRows;

@@ -12,12 +12,7 @@ const std::vector<std::string> InputLines = {"HELLO, WORLD 0123456789 ()+-*/=$<>
 
 } // namespace
 
-TFuzzRig::TFuzzRig()
-{
-    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
-        FMachine.Device(unit).SetData(&FMedia[unit - TMIXMachine::FirstUnit]);
-    FMachine.SetDialogs(&FDialogs);
-}
+TFuzzRig::TFuzzRig() { FSession.SetDialogs(&FDialogs); }
 
 TFuzzRig& TFuzzRig::Shared()
 {
@@ -33,7 +28,7 @@ bool TFuzzRig::Load(const TMIXProgram& program, bool confirm, TMIXHaltAnswer hal
     // Empties the undo buffers of the input units (a rewind) before the media are laid anew.
     FMachine.ResetDevices();
     for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
-        TMIXStringList& medium = FMedia[unit - TMIXMachine::FirstUnit];
+        TMIXStringList& medium = FSession.OwnMedium(unit);
         if (FMachine.Device(unit).IsInput())
             medium.Assign(InputLines);
         else

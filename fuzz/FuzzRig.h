@@ -1,12 +1,13 @@
 #pragma once
 #include "machine/MIXMachine.h"
+#include "session/MIXSession.h"
 #include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
 #include <cstdint>
 
 class TMIXProgram;
 
-// What the harnesses share: a machine whose five devices hold media, whose
+// What the harnesses share: a session whose five devices hold media, whose
 // dialogs answer at once, and a run bounded in instructions. The program's
 // own errors (EMIXError) are normal outcomes; anything else escapes and
 // ends the fuzzer with a finding.
@@ -21,7 +22,7 @@ public:
     // runs): Load makes it as new, so an input's outcome is its own.
     static TFuzzRig& Shared();
 
-    TMIXMachine& Machine() { return FMachine; }
+    TMIXMachine& Machine() { return FSession.Machine(); }
 
     // The machine as new with the program loaded: no breakpoints, fresh
     // media; confirm answers the unassembled-cell question, halt every HLT.
@@ -43,6 +44,6 @@ private:
     };
 
     TDialogs FDialogs;
-    TMIXMachine FMachine;
-    TMIXStringList FMedia[MIXUnitCount];
+    TMIXSession FSession;
+    TMIXMachine& FMachine = FSession.Machine();
 };

@@ -23,6 +23,35 @@ std::uint32_t Op(const std::string& mnemonic, int address, int index, int field,
     return word.Bits();
 }
 
+std::uint32_t RandomInstruction(std::mt19937& rng, const TRandomMix& mix)
+{
+    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    if (below(mix.WildWord) == 0)
+        return rng() & (TMIXWord::SignBit | TMIXWord::MagnitudeMask);
+    const int C = below(64);
+    const int L = below(6);
+    int F = 8 * L + L + below(6 - L); // a valid field
+    if (C == 5)
+        F = std::vector<int>{0, 1, 2, 6, 7}[static_cast<size_t>(below(5))];
+    else if (C == 6 || (C >= 40 && C <= 47))
+        F = below(8);
+    else if (C == 7)
+        F = below(12);
+    else if (C >= 34 && C <= 38)
+        F = 16 + below(5);
+    else if (C == 39)
+        F = below(10);
+    else if (C >= 48 && C <= 55)
+        F = below(4);
+    else if ((C <= 4 || C == 56) && below(4) == 0)
+        F = 6;
+    if (below(mix.WildField) == 0)
+        F = below(64);
+    const int I = below(2) == 0 ? 0 : below(mix.WildIndex) == 0 ? 7 + below(57) : 1 + below(6);
+    const int A = mix.IocZero && C == 35 && below(2) == 0 ? 0 : below(40) == 0 ? below(8191) - 4095 : below(mix.Reach);
+    return Op("NOP", A) | static_cast<std::uint32_t>(I << 12 | F << 6 | C);
+}
+
 bool TScriptedDialogs::ConfirmNonASM(int address, const std::string& question)
 {
     Log.push_back("confirm " + std::to_string(address) + ": " + question);
@@ -54,10 +83,8 @@ TMIXHaltAnswer TScriptedDialogs::Halt(int address)
 
 MachineTest::MachineTest()
 {
-    machine.SetDialogs(&dialogs);
+    session.SetDialogs(&dialogs);
     machine.SetClock(&clock);
-    for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
-        machine.Device(unit).SetData(&medium(unit));
 }
 
 void LoadWords(TMIXMachine& machine, const std::vector<std::uint32_t>& words, int start)

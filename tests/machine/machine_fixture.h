@@ -1,11 +1,13 @@
 #pragma once
 #include "machine/MIXMachine.h"
+#include "session/MIXSession.h"
 #include "model/MIXLineList.h"
 #include "support/core/Words.h"
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,18 @@ std::uint32_t Op(
     const std::string& mnemonic, int address = 0, int index = 0, int field = -1, bool negativeZero = false);
 // A field (L:R) packed as F.
 constexpr int Fld(int L, int R) { return 8 * L + R; }
+
+// The odds of RandomInstruction's wild parts (one in n) and its reach.
+struct TRandomMix {
+    int WildWord;  // any word at all
+    int WildField; // any F at all
+    int WildIndex; // an index register beyond I6
+    int Reach;     // addresses 0..Reach-1, apart from one in 40 anywhere in -4095..4095
+    bool IocZero;  // IOC with address 0 half the time
+};
+// A word that is mostly a sensible instruction: fields, variants and units
+// valid for its operation code, now and then anything.
+std::uint32_t RandomInstruction(std::mt19937& rng, const TRandomMix& mix);
 
 // Loads the words at start, start + 1, ... as assembled from lines 0, 1, ...
 // and makes start the start address.
@@ -56,7 +70,8 @@ std::vector<std::string> MachineState(TMIXMachine& machine, bool wordChanges = t
 // Where two such lists first differ; "" when they are the same.
 std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
 
-// A machine with scripted dialogs, a fake clock and an empty medium on every device.
+// The session's machine with scripted dialogs, a fake clock and the
+// session's empty medium on every device.
 class MachineTest : public ::testing::Test {
 protected:
     MachineTest();
@@ -74,12 +89,12 @@ protected:
     ::testing::AssertionResult has(const std::string& expected);
 
     TMIXCPU& cpu() { return machine.CPU(); }
-    TMIXStringList& medium(int unit) { return media[unit - TMIXMachine::FirstUnit]; }
+    TMIXStringList& medium(int unit) { return session.OwnMedium(unit); }
 
-    TMIXMachine machine;
+    TMIXSession session;
+    TMIXMachine& machine = session.Machine();
     TScriptedDialogs dialogs;
     TFakeClock clock;
-    TMIXStringList media[5];
 };
 
 // A state or expectation item of MachineTest::set and has.

@@ -140,36 +140,8 @@ void ExpectSameSlices(const std::vector<std::uint32_t>& program, const std::vect
     }
 }
 
-// A word that is mostly a sensible instruction (the same mix as the
-// RunSteps tests use), addresses kept near the program.
-std::uint32_t RandomInstruction(std::mt19937& rng, int reach)
-{
-    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    if (below(25) == 0)
-        return rng() & (TMIXWord::SignBit | TMIXWord::MagnitudeMask);
-    const int C = below(64);
-    const int L = below(6);
-    int F = 8 * L + L + below(6 - L);
-    if (C == 5)
-        F = std::vector<int>{0, 1, 2, 6, 7}[static_cast<size_t>(below(5))];
-    else if (C == 6 || (C >= 40 && C <= 47))
-        F = below(8);
-    else if (C == 7)
-        F = below(12);
-    else if (C >= 34 && C <= 38)
-        F = 16 + below(5);
-    else if (C == 39)
-        F = below(10);
-    else if (C >= 48 && C <= 55)
-        F = below(4);
-    else if ((C <= 4 || C == 56) && below(4) == 0)
-        F = 6;
-    if (below(25) == 0)
-        F = below(64);
-    const int I = below(2) == 0 ? 0 : below(20) == 0 ? 7 + below(57) : 1 + below(6);
-    const int A = below(40) == 0 ? below(8191) - 4095 : below(reach);
-    return Op("NOP", A) | static_cast<std::uint32_t>(I << 12 | F << 6 | C);
-}
+// Addresses kept within reach of the program.
+TRandomMix FastLoopMix(int reach) { return {25, 25, 20, reach, false}; }
 
 const std::vector<std::string> Cards = {
     "HELLO WORLD", "lower case", "TAB\tHERE", std::string(100, '9'), "BAD \xE9 CHARACTER", ""};
@@ -183,7 +155,7 @@ TEST(FastLoop, MatchesStepOnRandomPrograms)
         std::mt19937 rng(seed);
         std::vector<std::uint32_t> program;
         for (int a = 0; a < 60; ++a)
-            program.push_back(RandomInstruction(rng, 100));
+            program.push_back(RandomInstruction(rng, FastLoopMix(100)));
         ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 0);
         if (seed % 3 == 0)
             ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 1, TReference::WatchesAndCheck);
@@ -197,7 +169,7 @@ TEST(FastLoop, MatchesStepOnRandomImages)
         std::mt19937 rng(seed);
         std::vector<std::uint32_t> program;
         for (int a = 0; a < 4000; ++a)
-            program.push_back(RandomInstruction(rng, 4000));
+            program.push_back(RandomInstruction(rng, FastLoopMix(4000)));
         ExpectSameSlices(program, Cards, seed, 30);
     }
 }

@@ -116,37 +116,6 @@ std::string FirstDifference(const std::vector<std::string>& expected, const std:
     return "item " + std::to_string(i) + ": expected " + at(expected) + ", got " + at(actual);
 }
 
-// A word that is mostly a sensible instruction: fields, variants and units
-// valid for its operation code, now and then anything.
-std::uint32_t RandomInstruction(std::mt19937& rng)
-{
-    auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    if (below(20) == 0)
-        return rng() & (TMIXWord::SignBit | TMIXWord::MagnitudeMask);
-    const int C = below(64);
-    int L = below(6);
-    int F = 8 * L + L + below(6 - L); // a valid field
-    if (C == 5)
-        F = std::vector<int>{0, 1, 2, 6, 7}[static_cast<size_t>(below(5))];
-    else if (C == 6 || (C >= 40 && C <= 47))
-        F = below(8);
-    else if (C == 7)
-        F = below(12);
-    else if (C >= 34 && C <= 38)
-        F = 16 + below(5);
-    else if (C == 39)
-        F = below(10);
-    else if (C >= 48 && C <= 55)
-        F = below(4);
-    else if ((C <= 4 || C == 56) && below(4) == 0)
-        F = 6;
-    if (below(20) == 0)
-        F = below(64);
-    const int I = below(2) == 0 ? 0 : below(15) == 0 ? 7 + below(57) : 1 + below(6);
-    const int A = C == 35 && below(2) == 0 ? 0 : below(40) == 0 ? below(8191) - 4095 : below(3800);
-    return Op("NOP", A) | static_cast<std::uint32_t>(I << 12 | F << 6 | C);
-}
-
 void ExpectSameRuns(const TScenario& scenario, std::int64_t limit)
 {
     TRig byStep(scenario);
@@ -192,7 +161,7 @@ TEST(RunSteps, MatchesStepOnRandomImages)
         auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
         TScenario s;
         for (int a = 0; a < 4000; ++a) {
-            std::uint32_t bits = RandomInstruction(rng);
+            std::uint32_t bits = RandomInstruction(rng, {20, 20, 15, 3800, true});
             if (a < 3800)
                 s.Program.push_back(bits);
             else
