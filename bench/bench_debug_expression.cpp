@@ -21,9 +21,9 @@ const std::vector<std::string> Loop = {
     "         ORIG 100",
     "START    ENT2 300",
     "OUTER    ENT1 1000",
-    "INNER    LDA  X",
+    "INNER    LDA  VALUE",
     "         ADD  ONE",
-    "         STA  X",
+    "         STA  VALUE",
     "         CMPA LIMIT",
     "         JGE  WRAP",
     "BACK     DEC1 1",
@@ -31,9 +31,9 @@ const std::vector<std::string> Loop = {
     "         DEC2 1",
     "         J2P  OUTER",
     "         HLT",
-    "WRAP     STZ  X",
+    "WRAP     STZ  VALUE",
     "         JMP  BACK",
-    "X        CON  0",
+    "VALUE    CON  0",
     "ONE      CON  1",
     "LIMIT    CON  1000000",
     "         END  START",
@@ -42,9 +42,9 @@ const std::vector<std::string> Loop = {
 // Conditions that never hold on the loop, from the simplest to a few terms.
 const char* const Conditions[] = {
     "A > 2000000",
-    "M[X](1:2) = 63",
+    "M[VALUE](1:2) = 63",
     "CI = L and OV",
-    "PASSES(INNER) = 5000000 or M[X+I1] < 0",
+    "PASSES(INNER) = 5000000 or M[VALUE+I1] < 0",
 };
 
 struct TLoopSession {
