@@ -324,6 +324,20 @@ void TfrmMain::lstErrorsDblClick()
     Editor->setFocus();
 }
 
+void TfrmMain::changeEvent(QEvent* Event)
+{
+    QMainWindow::changeEvent(Event);
+    // A floating toolbar belongs to the main window and stays above it when
+    // the main window comes to the front, whatever "Views stay on top" says
+    // of the views: a window manager may raise the main window over it.
+    // The first time, the toolbars restored before the main window reached
+    // the screen come again (RaiseFloatingToolbars).
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RaiseFloatingToolbars(!FToolbarsRemapped);
+        FToolbarsRemapped = true;
+    }
+}
+
 void TfrmMain::resizeEvent(QResizeEvent* Event)
 {
     QMainWindow::resizeEvent(Event);

@@ -238,6 +238,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     // The pop-up menu of the toolbar areas: the four toolbar toggles.
@@ -267,8 +268,12 @@ private:
     static void ToggleWindow(QWidget* Window);
     // Toolbar layout (FormMainSettings.cpp).
     QRect DockedBounds(QToolBar* Toolbar) const;
-    // Brings the floating toolbars above the main window.
-    void RaiseFloatingToolbars();
+    // Brings the floating toolbars above the main window; with Remap each
+    // comes to the screen again, so that a window manager that read their
+    // owner before the main window was there learns it now and keeps them
+    // above it.
+    void RaiseFloatingToolbars(bool Remap = false);
+    bool FToolbarsRemapped = false;
     void DockToolbar(QToolBar* Toolbar, Qt::ToolBarArea Area, QPoint Place);
     void FloatToolbar(QToolBar* Toolbar, const QRect& Rect);
 

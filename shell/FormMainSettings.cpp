@@ -172,11 +172,16 @@ void TfrmMain::LoadToolbar(QToolBar* Toolbar, TSettingsStore& Store)
     Toolbar->setVisible(visible);
 }
 
-void TfrmMain::RaiseFloatingToolbars()
+void TfrmMain::RaiseFloatingToolbars(bool Remap)
 {
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-        if (bar->isFloating() && !bar->isHidden())
+        if (bar->isFloating() && !bar->isHidden()) {
+            if (Remap) {
+                bar->hide();
+                bar->show();
+            }
             bar->raise();
+        }
 }
 
 void TfrmMain::FloatToolbar(QToolBar* Toolbar, const QRect& Rect)
