@@ -1,16 +1,15 @@
 #include "controls/MEditor.h"
-#include "controls/LongWork.h"
 #include "app/RecentFiles.h"
 #include "bridge/FilePath.h"
 #include "tests/support/core/FileLimit.h"
 #include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/StopLongWork.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -358,20 +357,14 @@ private slots:
     void openingALargeSourceCanBeCancelled()
     {
         const QString path = WriteFile("Large.mix", QByteArray(" LDA 1000 A LINE OF A LARGE SOURCE\n").repeated(60000));
-        TLongWork::ShowAfter = 0;
-        TModalAnswerer progress(TModalAnswerer::Dialogs);
-        QString label;
-        progress.Queue([&](QWidget* dialog) {
-            label = static_cast<QProgressDialog*>(dialog)->labelText();
-            static_cast<QProgressDialog*>(dialog)->cancel();
-        });
-        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
-        const bool opened = FEditor->OpenFile(path);
-        TLongWork::ShowAfter = 1000;
-        QVERIFY(!opened);
-        QCOMPARE(progress.Count(), 1);
-        QCOMPARE(label, QString("Opening Large.mix..."));
-        QCOMPARE(boxes.Count(), 0);
+        {
+            TStopLongWork progress;
+            TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
+            QVERIFY(!FEditor->OpenFile(path));
+            QCOMPARE(progress.Count(), 1);
+            QCOMPARE(progress.Label, QString("Opening Large.mix..."));
+            QCOMPARE(boxes.Count(), 0);
+        }
         QCOMPARE(FEditor->toPlainText(), QString());
         QCOMPARE(FEditor->FileName(), QString());
         QVERIFY(!FEditor->Modified());

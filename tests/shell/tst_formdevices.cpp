@@ -7,11 +7,11 @@
 #include "bridge/TextBridge.h"
 #include "controls/LinesEdit.h"
 #include "controls/FileDialog.h"
-#include "controls/LongWork.h"
 #include "devices/MIXDevice.h"
 #include "shell/FormDevices.h"
 #include "tests/support/core/FileLimit.h"
 #include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/StopLongWork.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/Views.h"
 
@@ -20,7 +20,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -322,19 +321,14 @@ private slots:
         TLinesEdit* memo = window->MemoForUnit(16);
         memo->setPlainText("TYPED BY HAND");
         Choose(window->OpenDlg(), Path("deck.txt"));
-        TLongWork::ShowAfter = 0;
-        TModalAnswerer person(TModalAnswerer::Dialogs);
-        QString label;
-        person.Queue([&](QWidget* dialog) {
-            label = static_cast<QProgressDialog*>(dialog)->labelText();
-            static_cast<QProgressDialog*>(dialog)->cancel();
-        });
-        TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
-        window->actLoad->trigger();
-        TLongWork::ShowAfter = 1000;
-        QCOMPARE(person.Count(), 1);
-        QCOMPARE(label, QString("Loading deck.txt..."));
-        QCOMPARE(boxes.Count(), 0);
+        {
+            TStopLongWork person;
+            TModalAnswerer boxes(TModalAnswerer::MessageBoxes);
+            window->actLoad->trigger();
+            QCOMPARE(person.Count(), 1);
+            QCOMPARE(person.Label, QString("Loading deck.txt..."));
+            QCOMPARE(boxes.Count(), 0);
+        }
         QCOMPARE(memo->toPlainText(), QString("TYPED BY HAND"));
 
         Choose(window->OpenDlg(), Path("deck.txt"));

@@ -5,7 +5,6 @@
 #include "app/RecentFiles.h"
 #include "assembler/MIXAssembler.h"
 #include "controls/FileDialog.h"
-#include "controls/LongWork.h"
 #include "controls/MEditor.h"
 #include "controls/NumEdit.h"
 #include "controls/SortGrid.h"
@@ -19,6 +18,7 @@
 #include "shell/FormMemory.h"
 #include "tests/support/core/FileLimit.h"
 #include "tests/support/widgets/ModalAnswerer.h"
+#include "tests/support/widgets/StopLongWork.h"
 #include "tests/support/widgets/Ide.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/Views.h"
@@ -28,7 +28,6 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -627,18 +626,12 @@ private slots:
         const QString source = QString("* REMARK\n").repeated(20000) + " HLT\n END 0";
         QVERIFY(I->Assemble(Countdown));
         M->PageCtrl->setCurrentWidget(M->tabEditor);
-        TLongWork::ShowAfter = 0;
-        TModalAnswerer person(TModalAnswerer::Dialogs);
-        QString label;
-        person.Queue([&](QWidget* dialog) {
-            label = static_cast<QProgressDialog*>(dialog)->labelText();
-            static_cast<QProgressDialog*>(dialog)->cancel();
-        });
-        const bool assembled = I->Assemble(source);
-        TLongWork::ShowAfter = 1000;
-        QVERIFY(!assembled);
-        QCOMPARE(person.Count(), 1);
-        QCOMPARE(label, QString("Assembling <Untitled>..."));
+        {
+            TStopLongWork person;
+            QVERIFY(!I->Assemble(source));
+            QCOMPARE(person.Count(), 1);
+            QCOMPARE(person.Label, QString("Assembling <Untitled>..."));
+        }
         QCOMPARE(M->PageCtrl->currentWidget(), M->tabEditor);
         QVERIFY(M->pnlErrors->isHidden());
         QCOMPARE(I->Grid()->RowCount(), 2);
