@@ -3,10 +3,8 @@
 #include "model/Globals.h"
 #include "model/MIXExceptions.h"
 #include <QPlainTextEdit>
+#include "tests/support/widgets/TextRecords.h"
 #include <QTest>
-
-using TLines = std::vector<std::string>;
-Q_DECLARE_METATYPE(TLines)
 
 namespace {
 
@@ -24,19 +22,7 @@ class TestTextLineList : public QObject {
     Q_OBJECT
 
 private slots:
-    void readsTheControlsLines_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<TLines>("lines");
-        QTest::newRow("empty control") << "" << TLines{};
-        QTest::newRow("one line") << "A" << TLines{"A"};
-        QTest::newRow("line break after the last line") << "A\n" << TLines{"A"};
-        QTest::newRow("two lines") << "A\nB" << TLines{"A", "B"};
-        QTest::newRow("one empty line") << "\n" << TLines{""};
-        QTest::newRow("empty line at the end") << "A\n\n" << TLines{"A", ""};
-        QTest::newRow("empty lines in front") << "\n\nB" << TLines{"", "", "B"};
-        QTest::newRow("blanks are kept") << "  X  \n" << TLines{"  X  "};
-    }
+    void readsTheControlsLines_data() { AddTextRecordRows(); }
 
     void readsTheControlsLines()
     {

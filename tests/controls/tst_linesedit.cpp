@@ -8,11 +8,9 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include "tests/support/widgets/TextRecords.h"
 #include <QTest>
 #include <memory>
-
-using TLines = std::vector<std::string>;
-Q_DECLARE_METATYPE(TLines)
 
 namespace {
 
@@ -47,19 +45,7 @@ class TestLinesEdit : public QObject {
 
 private slots:
     // What the person typed, as records: a break after the last line makes no empty record.
-    void theTextsLinesAreTheRecords_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<TLines>("lines");
-        QTest::newRow("empty") << "" << TLines{};
-        QTest::newRow("one line") << "A" << TLines{"A"};
-        QTest::newRow("line break after the last line") << "A\n" << TLines{"A"};
-        QTest::newRow("two lines") << "A\nB" << TLines{"A", "B"};
-        QTest::newRow("one empty line") << "\n" << TLines{""};
-        QTest::newRow("empty line at the end") << "A\n\n" << TLines{"A", ""};
-        QTest::newRow("empty lines in front") << "\n\nB" << TLines{"", "", "B"};
-        QTest::newRow("blanks are kept") << "  X  \n" << TLines{"  X  "};
-    }
+    void theTextsLinesAreTheRecords_data() { AddTextRecordRows(); }
     void theTextsLinesAreTheRecords()
     {
         QFETCH(QString, text);

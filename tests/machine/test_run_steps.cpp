@@ -104,18 +104,6 @@ struct TRig {
     }
 };
 
-// "" when the lists agree, else where they first differ.
-std::string FirstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
-{
-    size_t i = 0;
-    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
-        ++i;
-    if (i == expected.size() && i == actual.size())
-        return "";
-    auto at = [i](const std::vector<std::string>& v) { return i < v.size() ? v[i] : std::string("(end)"); };
-    return "item " + std::to_string(i) + ": expected " + at(expected) + ", got " + at(actual);
-}
-
 void ExpectSameRuns(const TScenario& scenario, std::int64_t limit)
 {
     TRig byStep(scenario);
