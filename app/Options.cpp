@@ -19,7 +19,8 @@ struct TIntOption : TOption<int> {
 };
 
 // Held by: the main window (ReloadLastFile, AutoResetDevices), the machine (ConfirmNonASM,
-// IncludeHLTTime), the CPU, memory and devices windows (ViewsStayOnTop), the listing (ShowCycleBars).
+// IncludeHLTTime), the CPU, memory and devices windows (ViewsStayOnTop), the listing (ShowCycleBars), the
+// memory window (ShowDecimalColumn), the CPU and memory windows (ShowFloatValues).
 const TOption<bool> BoolOptions[] = {
     {KeyItself, QLatin1String("ReloadLastFile"), &TOptions::ReloadLastFile, true},
     {KeyItself, QLatin1String("ViewsStayOnTop"), &TOptions::ViewsStayOnTop, true},
@@ -27,6 +28,8 @@ const TOption<bool> BoolOptions[] = {
     {KeyItself, QLatin1String("IncludeHLTTime"), &TOptions::IncludeHLTTime, false},
     {KeyItself, QLatin1String("AutoResetDevices"), &TOptions::AutoResetDevices, true},
     {KeyItself, QLatin1String("ShowCycleBars"), &TOptions::ShowCycleBars, false},
+    {KeyItself, QLatin1String("ShowDecimalColumn"), &TOptions::ShowDecimalColumn, false},
+    {KeyItself, QLatin1String("ShowFloatValues"), &TOptions::ShowFloatValues, false},
     {FontSection, QLatin1String("Bold"), &TOptions::FontBold, false},
     {FontSection, QLatin1String("Italic"), &TOptions::FontItalic, false},
 };
@@ -34,10 +37,12 @@ const TOption<bool> BoolOptions[] = {
 // A value outside the range is a hand-edited mistake, not a wish: the Halt cycles (held by the machine)
 // as the Options dialog admits them, a font size (held by the editor) a person can still work with, a
 // device output limit (held by the output devices) that bounds the memory a run's output takes: a
-// hundred million printer lines are some 12 GB.
+// hundred million printer lines are some 12 GB, a history limit (held by the main window's history) between
+// enough for a few checkpoints and more memory than a desktop has.
 const TIntOption IntOptions[] = {
     {{KeyItself, QLatin1String("HaltCycles"), &TOptions::HaltCycles, 1000}, {0, 100000}},
     {{KeyItself, QLatin1String("DeviceOutputLimit"), &TOptions::DeviceOutputLimit, 1000000}, {1, 100000000}},
+    {{KeyItself, QLatin1String("HistoryLimit"), &TOptions::HistoryLimit, 256}, {16, 65536}},
     {{FontSection, QLatin1String("Size"), &TOptions::FontSize, 10}, {1, 200}},
 };
 

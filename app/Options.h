@@ -18,8 +18,13 @@ struct TOptions {
     bool IncludeHLTTime;
     bool AutoResetDevices;
     bool ShowCycleBars;
+    // The memory window's "Decimal" column; the float values in the CPU and memory windows' tooltips.
+    bool ShowDecimalColumn;
+    bool ShowFloatValues;
     // The most lines a card punch or printer tab holds before the run stops.
     int DeviceOutputLimit;
+    // The memory, in MB, that the run's history (Step Back, Run Backward) may take.
+    int HistoryLimit;
     // The editor's font, which the listing shares.
     QString FontName;
     int FontSize; // in points

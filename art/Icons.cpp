@@ -26,7 +26,8 @@ constexpr GlyphArt MainArt[MainGlyphCount] = {Plain<MainGlyphs::Copy>, Plain<Mai
     Plain<MainGlyphs::Assemble>, Plain<MainGlyphs::Run>, Plain<MainGlyphs::Step>, Plain<MainGlyphs::ToggleBreakpoint>,
     Plain<MainGlyphs::Cpu>, Plain<MainGlyphs::Devices>, Plain<MainGlyphs::Memory>, Plain<MainGlyphs::EditorTab>,
     Plain<MainGlyphs::DebuggerTab>, Plain<MainGlyphs::Errors>, Plain<MainGlyphs::StopSign>,
-    Plain<MainGlyphs::CurrentLineArrow>, Plain<MainGlyphs::GoToAddress>, Plain<MainGlyphs::GoToSourceLine>};
+    Plain<MainGlyphs::CurrentLineArrow>, Plain<MainGlyphs::GoToAddress>, Plain<MainGlyphs::GoToSourceLine>,
+    Plain<MainGlyphs::StepBack>, Plain<MainGlyphs::RunBackward>, Plain<MainGlyphs::Breakpoints>};
 
 constexpr GlyphArt DeviceArt[DeviceGlyphCount] = {Plain<DeviceGlyphs::CardReader>, Plain<DeviceGlyphs::CardPunch>,
     Plain<DeviceGlyphs::LinePrinter>, Plain<DeviceGlyphs::Typewriter>, Plain<DeviceGlyphs::PaperTape>,

@@ -10,7 +10,7 @@
 
 namespace VortikIcons {
 
-constexpr int MainGlyphCount = 21;
+constexpr int MainGlyphCount = 24;
 constexpr int DeviceGlyphCount = 12;
 
 // The main window's image list: actions, menus, page tabs and the listing's gutter marks.
@@ -35,7 +35,10 @@ enum TMainGlyph : int {
     mgBreakpointMark = 17,  // a red octagonal stop sign (the listing's gutter)
     mgCurrentLineMark = 18, // a green arrow pointing right (the listing's gutter)
     mgGoToAddress = 19,     // an arrow pointing at a memory cell
-    mgGoToSourceLine = 20   // an arrow pointing at a line of source
+    mgGoToSourceLine = 20,  // an arrow pointing at a line of source
+    mgStepBack = 21,        // a bar, then a blue triangle pointing back: one step back
+    mgRunBackward = 22,     // two blue triangles pointing back: run backward
+    mgBreakpoints = 23      // a list of stops (the Breakpoints window)
 };
 
 // The devices window's image list.

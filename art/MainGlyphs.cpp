@@ -290,4 +290,39 @@ void GoToSourceLine(QPainter& p)
     PointerArrow(p);
 }
 
+void StepBack(QPainter& p)
+{
+    // Step seen in a mirror, in the blue of Undo: one instruction taken back.
+    const QPainterPath play = Polygon({{14.5, 2.5}, {5.5, 8}, {14.5, 13.5}});
+    const QPainterPath bar = RoundRect(QRectF(1.5, 2.5, 3, 11), 0);
+    for (const QPainterPath& part : {play, bar}) {
+        Fill(p, part, Blue);
+        Gleam(p, part);
+    }
+}
+
+void RunBackward(QPainter& p)
+{
+    // Two triangles pointing back: a run rewound.
+    for (const qreal x : {0.5, 7.5}) {
+        const QPainterPath play = Polygon({{x + 8, 2.5}, {x, 8}, {x + 8, 13.5}});
+        Fill(p, play, Blue);
+        Gleam(p, play);
+    }
+}
+
+void Breakpoints(QPainter& p)
+{
+    // A list of stops: rows, each with a small stop sign before its line.
+    Fill(p, QRectF(1.5, 0.5, 13, 15), Paper);
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = 2 + i * 4.5;
+        const QPainterPath stop = Octagon(QRectF(3, y, 3.5, 3.5), 1);
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == 1 ? Blue.dark : Red.dark);
+        p.drawPath(stop);
+        p.fillRect(QRectF(8, y + 1.25, i == 1 ? 4 : 5, 1), TextLine);
+    }
+}
+
 } // namespace MainGlyphs

@@ -26,5 +26,8 @@ void StopSign(QPainter& p);
 void CurrentLineArrow(QPainter& p);
 void GoToAddress(QPainter& p);
 void GoToSourceLine(QPainter& p);
+void StepBack(QPainter& p);
+void RunBackward(QPainter& p);
+void Breakpoints(QPainter& p);
 
 } // namespace MainGlyphs

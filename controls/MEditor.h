@@ -42,6 +42,9 @@ public:
     void SetSaveDlg(TFileDialog* v) { FSaveDlg = v; }
     // Raised with the full name of a file opened, or saved under a new name.
     std::function<void(const QString& FileName)> OnFileNamed;
+    // The tooltip of the character at Index of a line under the mouse (a value
+    // for a name, say); an empty text adds nothing to the line's mark tip.
+    std::function<QString(const QString& Line, int Index)> OnTextHint;
 
     // The full path of the document; empty while untitled.
     QString FileName() const { return FFileName; }

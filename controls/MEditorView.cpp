@@ -108,8 +108,21 @@ void TMEditor::ShowMarkToolTip(QHelpEvent* e, QWidget* over)
 {
     const QTextBlock block = BlockAtY(e->pos().y());
     const TLineMarkData* data = block.isValid() ? TLineMarkData::Of(block) : nullptr;
+    QStringList tips;
     if (data)
-        QToolTip::showText(e->globalPos(), data->ToolTip, over);
+        tips << data->ToolTip;
+    if (block.isValid() && OnTextHint && over == viewport()) {
+        // The character under the mouse: the one before the nearest caret place when the mouse is left of it.
+        QTextCursor at = cursorForPosition(e->pos());
+        int index = at.positionInBlock();
+        if (at.block() == block && e->pos().x() < cursorRect(at).left())
+            --index;
+        const QString hint = at.block() == block ? OnTextHint(block.text(), index) : QString();
+        if (!hint.isEmpty())
+            tips << hint;
+    }
+    if (!tips.isEmpty())
+        QToolTip::showText(e->globalPos(), tips.join(QLatin1Char('\n')), over);
     else
         QToolTip::hideText();
 }

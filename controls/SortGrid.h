@@ -172,6 +172,9 @@ public:
     QRect CellRect(int Col, int Row) const;
     // The cell under a viewport point; false (and -1, -1) when there is none.
     bool MouseToCell(int X, int Y, int& Col, int& Row) const;
+    // The index of the character of a cell's text drawn at viewport x, in the
+    // font and alignment the format callback gives; -1 when x is off the text.
+    int TextIndexAt(int Col, int Row, int X);
     bool EditorMode() const;
     void SetEditorMode(bool Value);
 
@@ -224,6 +227,9 @@ public:
     std::function<void(TSortGrid*, QChar& Key)> OnKeyPress;
     // Positions in viewport coordinates, as CellRect and MouseToCell use them.
     std::function<void(TSortGrid*, QMouseEvent*)> OnMouseDown, OnMouseUp;
+    // The tooltip of the cell under the mouse at viewport point At; an empty
+    // text shows none.
+    std::function<QString(TSortGrid*, int Col, int Row, const QPoint& At)> OnCellHint;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -237,6 +243,7 @@ protected:
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool viewportEvent(QEvent* Event) override;
     bool focusNextPrevChild(bool Next) override;
 
     // Whether a cell may become current: never a fixed one; asks OnSelectCell.

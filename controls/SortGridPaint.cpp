@@ -1,8 +1,10 @@
 // TSortGrid: painting the visible cells, each through the format callback.
 #include "controls/SortGrid.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 // ---------------------------------------------------------------- painting
@@ -89,6 +91,46 @@ void TSortGrid::DrawCell(QPainter& Canvas, int Col, int Row, const QRect& Rect, 
         if (FOptions & goFixedHorzLine)
             Canvas.fillRect(QRect(l, t, Rect.width(), 1), fmt.HilightColor);
     }
+}
+
+int TSortGrid::TextIndexAt(int Col, int Row, int X)
+{
+    const QRect rect = CellRect(Col, Row);
+    if (rect.isEmpty())
+        return -1;
+    TFormatOptions fmt;
+    GetCellFormat(Col, Row, CellState(Col, Row), fmt);
+    const QString& text = FCells[Row][Col];
+    const QFontMetrics fm(fmt.Font);
+    int left = rect.left() + HorzTextOffset(fmt.AlignmentHorz, rect.width(), fm.horizontalAdvance(text));
+    if (X < left)
+        return -1;
+    for (int i = 0; i < text.size(); ++i) {
+        left += fm.horizontalAdvance(text.at(i));
+        if (X < left)
+            return i;
+    }
+    return -1;
+}
+
+bool TSortGrid::viewportEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::ToolTip && OnCellHint) {
+        auto* help = static_cast<QHelpEvent*>(Event);
+        int col = -1, row = -1;
+        const QString hint = MouseToCell(help->pos().x(), help->pos().y(), col, row)
+            ? OnCellHint(this, col, row, help->pos())
+            : QString();
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+            Event->ignore();
+        } else {
+            // The tip stays while the mouse is over the same cell.
+            QToolTip::showText(help->globalPos(), hint, viewport(), CellRect(col, row));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(Event);
 }
 
 void TSortGrid::paintEvent(QPaintEvent* Event)

@@ -54,6 +54,7 @@ TDebugListing::TDebugListing(
     FGrid->OnMouseDown = [this](TSortGrid*, QMouseEvent* Event) { GridMouseDown(Event); };
     FGrid->OnMouseUp = [this](TSortGrid*, QMouseEvent* Event) { GridMouseUp(Event); };
     FGrid->OnSelectCell = [this](TSortGrid*, int Col, int Row, bool&) { GridSelectCell(Col, Row); };
+    FGrid->OnCellHint = [this](TSortGrid*, int Col, int Row, const QPoint& At) { return GridHint(Col, Row, At.x()); };
 }
 
 void TDebugListing::SetWindowFont(const QFont& Font)

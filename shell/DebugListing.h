@@ -113,6 +113,9 @@ public:
     void GridMouseDown(QMouseEvent* Event);
     void GridMouseUp(QMouseEvent* Event);
     void GridSelectCell(int Col, int Row);
+    // The tooltip over the source column: the value of the symbol at viewport
+    // x and the word it addresses; empty elsewhere.
+    QString GridHint(int Col, int Row, int X) const;
 
     static constexpr int AddressCount = TListingModel::AddressCount;
 

@@ -1,6 +1,8 @@
 // TDebugListing: how the grid paints the listing and how the mouse acts on it.
 #include "art/Icons.h"
+#include "assembler/MIXAssembler.h"
 #include "machine/MIXMachine.h"
+#include "mixwidgets/ValueTips.h"
 #include "shell/DebugListing.h"
 #include "shell/WordRow.h"
 #include <QMouseEvent>
@@ -97,4 +99,12 @@ void TDebugListing::GridSelectCell(int Col, int Row)
 {
     FClickCol = Col;
     FClickRow = Row;
+}
+
+QString TDebugListing::GridHint(int Col, int Row, int X) const
+{
+    if (Col != ColSource || Row < FGrid->FixedRows())
+        return {};
+    const QString symbol = SymbolAt(FGrid->Cells(Col, Row), FGrid->TextIndexAt(Col, Row, X));
+    return symbol.isEmpty() ? QString() : SymbolTip(FAssembler.Lexicon(), FMachine.Memory(), symbol);
 }

@@ -6,11 +6,13 @@
 #include "model/MIXCPU.h"
 #include "model/MIXExceptions.h"
 #include "shell/FormValueEdit.h"
+#include "mixwidgets/ValueTips.h"
 #include "shell/WordRow.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +89,14 @@ TfrmCPU::TfrmCPU(QWidget* Parent) : TToolWindow(Parent)
     grdCPU->OnGetCellFormat = [this](TSortGrid* g, int c, int r, TGridDrawState s, TFormatOptions& f) {
         grdCPUGetCellFormat(g, c, r, s, f);
     };
+    grdCPU->OnCellHint = [this](TSortGrid*, int, int Row, const QPoint&) { return RowHint(Row); };
+    FGridPopup = new QMenu(this);
+    FGridPopup->setObjectName("GridPopup");
+    grdCPU->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdCPU, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        if (!FGridPopup->isEmpty())
+            FGridPopup->popup(grdCPU->viewport()->mapToGlobal(At));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,6 +134,13 @@ void TfrmCPU::UpdateView()
 }
 
 void TfrmCPU::FormShow() { UpdateView(); }
+
+QString TfrmCPU::RowHint(int Row) const
+{
+    if (!FCPU || Row < 0 || Row > 9)
+        return {};
+    return WordValueTip(FCPU->Register(RegisterOfRow(Row)).Bits(), FShowFloat && Row <= 1);
+}
 
 void TfrmCPU::grdCPUGetCellFormat(TSortGrid* Sender, int Col, int Row, TGridDrawState, TFormatOptions& Format)
 {

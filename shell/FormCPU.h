@@ -5,6 +5,7 @@
 #include "shell/ToolWindow.h"
 
 class QLabel;
+class QMenu;
 class QToolButton;
 class TMIXCPU;
 class TSortGrid;
@@ -26,6 +27,15 @@ public:
     // The register number shown in a grid row: A, X, I1 to I6, J, LC.
     static int RegisterOfRow(int Row);
 
+    // Whether a register's tooltip adds its value as a floating-point number
+    // (A and X only: the others hold addresses and counts).
+    bool ShowFloat() const { return FShowFloat; }
+    void SetShowFloat(bool On) { FShowFloat = On; }
+    // The tooltip of a row's register: its decimal value, and its float value when asked.
+    QString RowHint(int Row) const;
+    // The grid's pop-up menu; its owner puts the commands in it.
+    QMenu* GridPopup() const { return FGridPopup; }
+
     // Handlers of the window's controls.
     void FormShow() override;
     void btnEditClick();
@@ -34,6 +44,8 @@ public:
 
 private:
     TMIXCPU* FCPU = nullptr;
+    bool FShowFloat = false;
+    QMenu* FGridPopup = nullptr;
     QLabel* lblOverflow;
     QLabel* lblComparison;
     QToolButton* btnEdit;

@@ -17,6 +17,7 @@
 #include "devices/MIXDevice.h"
 #include "files/FileError.h"
 #include "machine/MIXMachine.h"
+#include "mixwidgets/ValueTips.h"
 #include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/MIXHighlighter.h"
 #include "session/MIXChangeJournal.h"
@@ -73,6 +74,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     CreateActions();
     CreateExportActions();
     CreateFindActions();
+    CreateDebugActions();
     CreateMenus();
     CreateToolbars();
 
@@ -93,6 +95,11 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     Editor->SetOpenDlg(OpenDlg);
     Editor->SetSaveDlg(SaveDlg);
     Editor->OnFileNamed = [this](const QString& FileName) { RecentFiles->AddFile(FileName); };
+    // A name under the mouse shows its value from the last assembly and the word it addresses.
+    Editor->OnTextHint = [this](const QString& Line, int Index) {
+        const QString symbol = SymbolAt(Line, Index);
+        return symbol.isEmpty() ? QString() : SymbolTip(FAssembler->Lexicon(), FMachine->Memory(), symbol);
+    };
 
     if (TApplication* app = TApplication::Instance())
         FIdleHook = app->AddIdleHook([this] {
@@ -263,6 +270,7 @@ void TfrmMain::FormShow()
         FMemory->AttachMemory(&FMachine->Memory());
         FMemory->AttachLocationCounter(&FMachine->CPU().LC());
     }
+    FillViewPopups();
     if (FDevices)
         for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
             FMachine->Device(unit).SetData(&FDevices->LinesForUnit(unit));

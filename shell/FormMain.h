@@ -5,13 +5,14 @@
 // one machine and the one assembler of the program, and the change journal
 // that records what the machine changed between two refreshes; it wires them
 // to the CPU, memory and devices windows when it is first shown.
-// One class in seven sources: FormMain.cpp (creation, layout, first showing,
+// One class in eight sources: FormMain.cpp (creation, layout, first showing,
 // closing), FormMainActions.cpp (actions, menus, toolbars, the idle update),
 // FormMainRun.cpp (Assemble, Run, Step and the view refresh),
 // FormMainSettings.cpp (the settings, the options, the toolbars' places, the
 // About box), FormMainExport.cpp (Export Listing, the cycle bars),
-// FormMainFind.cpp (Find, Replace, Go to Line) and FormMainReference.cpp (the
-// MIXAL Reference window).
+// FormMainFind.cpp (Find, Replace, Go to Line), FormMainReference.cpp (the
+// MIXAL Reference window) and FormMainDebug.cpp (going back in a run, the
+// values shown in the CPU and memory windows).
 #include "app/Options.h"
 #include "report/MIXProfile.h"
 #include "shell/DebugListing.h"
@@ -91,6 +92,11 @@ public:
     // disabled meanwhile, and the views are refreshed once at the end.
     void ExecuteMachine(bool Continuous);
     void SetViewsEnabled(bool Enabled);
+    // Going back in the run: whether there is an instruction to go back to;
+    // one instruction back; back to the last place a stop would have been.
+    bool CanStepBack() const;
+    void StepBack();
+    void RunBackward();
     // The Break Execution dialog of the Run in progress; nullptr otherwise.
     TfrmBreak* BreakDialog() const { return FBreakDialog; }
     // Milliseconds between two rounds of message processing in a Run, at most.
@@ -116,6 +122,9 @@ public:
     // The listing's cycle bars; a setting, off by default.
     bool ShowCycleBars() const;
     void SetShowCycleBars(bool On);
+    // The memory, in MB, that the run's history may take (Step Back, Run Backward).
+    int HistoryLimit() const { return FHistoryLimit; }
+    void SetHistoryLimit(int MB);
 
     // The persisted settings (FormMainSettings.cpp): read once when the
     // window is first shown, written once when it closes.
@@ -216,6 +225,8 @@ public:
     QAction* actRunAssemble;
     QAction* actRunRun;
     QAction* actRunStep;
+    QAction* actRunStepBack;
+    QAction* actRunRunBackward;
     QAction* actRunBreakpoint;
     QAction* actRunClearBreakpoints;
     QAction* actRunResetDeviceData;
@@ -231,6 +242,8 @@ public:
     QAction* actGotoSourceLine;
     QAction* actFileExportListing;
     QAction* actGridShowCycleBars;
+    QAction* actMemoryDecimalColumn;
+    QAction* actShowFloatValues;
     QAction* Exit1;
     QAction* Options1;
     QAction* actHelpReference;
@@ -257,6 +270,10 @@ private:
     // Export Listing and Show Cycle Bars, with the export's file dialog.
     void CreateExportActions();
     void CreateFindActions();
+    // Step Back, Run Backward and the commands of the CPU and memory windows' values (FormMainDebug.cpp).
+    void CreateDebugActions();
+    // The CPU and memory windows' pop-up menus, once the windows are known.
+    void FillViewPopups();
     // An action of the action list. Its update rule, when given, runs on idle
     // and again just before it executes, so a stale enabled state never lets
     // a command run where it may not.
@@ -291,6 +308,7 @@ private:
     std::vector<TActionRule> FRules;
     bool FReloadLastFile = false;
     bool FAutoResetDevices = false;
+    int FHistoryLimit = 256;
     bool FShown = false;
     QString FStartupFile;
     int FIdleHook = 0;

@@ -207,7 +207,7 @@ void TfrmMain::CreateMenus()
     QMenu* run = bar->addMenu(QStringLiteral("&Run"));
     run->addAction(actRunAssemble);
     run->addSeparator();
-    run->addActions({actRunRun, actRunStep});
+    run->addActions({actRunRun, actRunStep, actRunStepBack, actRunRunBackward});
     run->addSeparator();
     run->addActions({actRunBreakpoint, actRunClearBreakpoints});
     run->addSeparator();
@@ -249,7 +249,7 @@ void TfrmMain::CreateMenus()
     GridPopup->addSeparator();
     GridPopup->addActions({actGridGotoInstrAddr, actGotoSourceLine});
     GridPopup->addSeparator();
-    GridPopup->addActions({actRunRun, actRunStep, actRunBreakpoint});
+    GridPopup->addActions({actRunRun, actRunStep, actRunStepBack, actRunBreakpoint});
     GridPopup->addSeparator();
     GridPopup->addAction(actGridShowCycleBars);
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
@@ -278,8 +278,8 @@ void TfrmMain::CreateToolbars()
     };
     toolFile = toolbar("toolFile", QStringLiteral("File"), {actFileNew, actFileOpen, actFileSave});
     toolEdit = toolbar("toolEdit", QStringLiteral("Edit"), {actUndo, actCut, actCopy, actPaste});
-    toolRun = toolbar(
-        "toolRun", QStringLiteral("Run"), {actRunAssemble, nullptr, actRunRun, actRunStep, nullptr, actRunBreakpoint});
+    toolRun = toolbar("toolRun", QStringLiteral("Run"),
+        {actRunAssemble, nullptr, actRunRun, actRunStep, actRunStepBack, actRunRunBackward, nullptr, actRunBreakpoint});
     toolView = toolbar(
         "toolView", QStringLiteral("View"), {actViewErrors, nullptr, actViewCPU, actViewMemory, actViewDevices});
 }

@@ -247,7 +247,10 @@ TOptions TfrmMain::Options() const
     options.IncludeHLTTime = FMachine->IncludeHLTTime();
     options.AutoResetDevices = FAutoResetDevices;
     options.ShowCycleBars = ShowCycleBars();
+    options.ShowDecimalColumn = FMemory && FMemory->ShowDecimal();
+    options.ShowFloatValues = FMemory && FMemory->ShowFloat();
     options.DeviceOutputLimit = FMachine->Device(18).LineLimit();
+    options.HistoryLimit = HistoryLimit();
     const QFont font = Editor->font();
     options.FontName = font.family();
     // A font given in pixels (the editor's first one) comes to so many points.
@@ -268,9 +271,18 @@ void TfrmMain::ApplyOptions(const TOptions& Options, const QFont& Font)
     FMachine->SetIncludeHLTTime(Options.IncludeHLTTime);
     FAutoResetDevices = Options.AutoResetDevices;
     SetShowCycleBars(Options.ShowCycleBars);
+    if (FMemory) {
+        FMemory->SetShowDecimal(Options.ShowDecimalColumn);
+        FMemory->SetShowFloat(Options.ShowFloatValues);
+    }
+    if (FCPU)
+        FCPU->SetShowFloat(Options.ShowFloatValues);
     for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
         FMachine->Device(unit).SetLineLimit(Options.DeviceOutputLimit);
+    SetHistoryLimit(Options.HistoryLimit);
 }
+
+void TfrmMain::SetHistoryLimit(int MB) { FHistoryLimit = MB; }
 
 void TfrmMain::ApplyEditorFont(const QFont& Font)
 {

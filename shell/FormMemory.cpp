@@ -9,11 +9,13 @@
 #include "model/MIXIndex.h"
 #include "session/MIXChangeJournal.h"
 #include "shell/FormValueEdit.h"
+#include "mixwidgets/ValueTips.h"
 #include "shell/WordRow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +23,9 @@
 #include <iterator>
 
 namespace {
+
+// The column after the sign and the five bytes.
+constexpr int DecimalCol = 7;
 
 QToolButton* FlatButton(const QIcon& Icon, const QString& Hint, const char* Name, QWidget* Parent)
 {
@@ -96,6 +101,20 @@ TfrmMemory::TfrmMemory(QWidget* Parent) : TToolWindow(Parent)
     grdMemory->OnGetCellFormat = [this](TSortGrid* g, int c, int r, TGridDrawState s, TFormatOptions& f) {
         grdMemoryGetCellFormat(g, c, r, s, f);
     };
+    grdMemory->OnCellHint = [this](TSortGrid*, int Col, int Row, const QPoint&) {
+        return Col == 0 ? QString() : RowHint(Row);
+    };
+    FGridPopup = new QMenu(this);
+    FGridPopup->setObjectName("GridPopup");
+    grdMemory->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdMemory, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        // The row under the mouse is the one the commands act on.
+        int col = -1, row = -1;
+        if (grdMemory->MouseToCell(At.x(), At.y(), col, row))
+            grdMemory->SetRow(row);
+        if (!FGridPopup->isEmpty())
+            FGridPopup->popup(grdMemory->viewport()->mapToGlobal(At));
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +152,7 @@ void TfrmMemory::AttachMemory(TMIXMemory* Memory)
     for (int a = 0; a < MIXMemorySize; ++a) {
         const TMIXWord& word = FMemory->Peek(a);
         ShowWordInRow(grdMemory, 1, a, word);
+        ShowDecimalOfRow(a);
         // What the row shows now, so that the next redraw compares with it.
         FShown[a] = word.Value();
     }
@@ -197,11 +217,14 @@ void TfrmMemory::UpdateView()
         const TMIXWord& word = FMemory->Peek(a);
         const int v = word.Value();
         if (FShown[a] != 0 || v != 0) {
-            if (FShown[a] != v)
+            if (FShown[a] != v) {
                 ShowWordInRow(grdMemory, 1, a, word);
+                ShowDecimalOfRow(a);
+            }
         } else {
             // Only a zero can change its sign without changing its value.
             grdMemory->SetCells(1, a, word.GetField(0, 0) > 0 ? plus : minus);
+            ShowDecimalOfRow(a);
         }
         FShown[a] = v;
         grdMemory->InvalidateRow(a); // the colours may have changed even when the text did not
@@ -209,6 +232,36 @@ void TfrmMemory::UpdateView()
     }
     FMarked.clear();
 }
+
+void TfrmMemory::SetShowDecimal(bool On)
+{
+    if (On == FShowDecimal)
+        return;
+    FShowDecimal = On;
+    grdMemory->SetColCount(On ? DecimalCol + 1 : DecimalCol);
+    if (!On)
+        return;
+    if (FMemory)
+        for (int a = 0; a < MIXMemorySize; ++a)
+            ShowDecimalOfRow(a);
+    // Room for the longest value, "-1073741823", in the grid's font.
+    grdMemory->SetColWidths(DecimalCol, grdMemory->fontMetrics().horizontalAdvance(QStringLiteral("-1073741823")) + 10);
+}
+
+void TfrmMemory::ShowDecimalOfRow(int Address)
+{
+    if (FShowDecimal && FMemory)
+        grdMemory->SetCells(DecimalCol, Address, WordDecimalText(FMemory->Peek(Address).Bits()));
+}
+
+QString TfrmMemory::RowHint(int Row) const
+{
+    if (!FMemory || Row < 0 || Row >= MIXMemorySize)
+        return {};
+    return WordValueTip(FMemory->Peek(Row).Bits(), FShowFloat);
+}
+
+int TfrmMemory::SelectedAddress() const { return grdMemory->Row(); }
 
 void TfrmMemory::grdMemoryGetCellFormat(TSortGrid*, int Col, int Row, TGridDrawState State, TFormatOptions& Format)
 {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QMenu;
 class QToolButton;
 class TMIXChangeJournal;
 class TMIXIndex;
@@ -51,6 +52,20 @@ public:
     // Redraws the rows marked changed since the last redraw.
     void UpdateView() override;
 
+    // The "Decimal" column after the bytes: each word's value with its sign.
+    // Off at start; a setting.
+    bool ShowDecimal() const { return FShowDecimal; }
+    void SetShowDecimal(bool On);
+    // Whether a word's tooltip adds its value as a floating-point number.
+    bool ShowFloat() const { return FShowFloat; }
+    void SetShowFloat(bool On) { FShowFloat = On; }
+    // The tooltip of a row's word: its decimal value, and its float value when asked.
+    QString RowHint(int Row) const;
+    // The grid's pop-up menu; its owner puts the commands in it.
+    QMenu* GridPopup() const { return FGridPopup; }
+    // The address of the selected row.
+    int SelectedAddress() const;
+
     // The location counter's value as last seen (it may lie outside memory).
     int LastLocation() const { return FLastLocation; }
     // Whether the next UpdateView looks at the row of Address.
@@ -88,7 +103,13 @@ private:
     // Relays a cell change when the cell holds an assembled line.
     void RelayCellChange(TMIXMemory& Sender, int Address, TMIXChangeKind Kind);
 
+    // Writes a row's decimal value when the column shows.
+    void ShowDecimalOfRow(int Address);
+
     TMIXMemory* FMemory = nullptr;
+    bool FShowDecimal = false;
+    bool FShowFloat = false;
+    QMenu* FGridPopup = nullptr;
     TMIXIndex* FLocationCounter = nullptr;
     // The row table: whether the next redraw looks at the row, and the value of
     // field (0:5) the row showed after its last redraw; and the rows marked,

@@ -151,7 +151,8 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
         {chkConfirmNonASM, "chkConfirmNonASM"}, {chkAutoResetDevices, "chkAutoResetDevices"},
         {lblHaltCycles, "lblHaltCycles"}, {edtHaltCycles, "edtHaltCycles"}, {chkIncludeHLTTime, "chkIncludeHLTTime"},
         {lblDeviceOutputLimit, "lblDeviceOutputLimit"}, {edtDeviceOutputLimit, "edtDeviceOutputLimit"},
-        {btnOK, "btnOK"}, {btnCancel, "btnCancel"}, {FontDlg, "FontDlg"}};
+        {lblHistoryLimit, "lblHistoryLimit"}, {edtHistoryLimit, "edtHistoryLimit"}, {btnOK, "btnOK"},
+        {btnCancel, "btnCancel"}, {FontDlg, "FontDlg"}};
     for (const auto& n : names)
         n.Widget->setObjectName(QLatin1String(n.Name));
 
@@ -162,7 +163,7 @@ TfrmOptions::TfrmOptions(QWidget* Owner)
     // The panel takes no focus; the rest follow the order of the design, the second page's after the
     // first's. A control on the page not shown is passed over.
     QWidget* order[] = {btnFont, chkReloadLastFile, chkStayOnTop, chkConfirmNonASM, chkAutoResetDevices, edtHaltCycles,
-        chkIncludeHLTTime, edtDeviceOutputLimit, btnOK, btnCancel};
+        chkIncludeHLTTime, edtDeviceOutputLimit, edtHistoryLimit, btnOK, btnCancel};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -254,29 +255,41 @@ void TfrmOptions::BuildGeneralPage()
 
 void TfrmOptions::BuildMorePage()
 {
-    lblDeviceOutputLimit = new QLabel(QStringLiteral("Device output limit (lines):"), tabMore);
-    edtDeviceOutputLimit = new TNumEdit(tabMore);
-    edtDeviceOutputLimit->SetMaxValue(OptionRange(&TOptions::DeviceOutputLimit).Max);
-    edtDeviceOutputLimit->SetMinValue(OptionRange(&TOptions::DeviceOutputLimit).Min);
-    edtDeviceOutputLimit->SetAllowFloat(false);
-    edtDeviceOutputLimit->SetAllowNegative(false);
-    edtDeviceOutputLimit->setToolTip(
-        QStringLiteral("A run stops with an error when the card punch or the line printer holds this many lines"));
-    lblDeviceOutputLimit->setBuddy(edtDeviceOutputLimit);
+    const auto limitBox = [this](int TOptions::*Option, const QString& Caption, const QString& Hint, QLabel*& Label) {
+        Label = new QLabel(Caption, tabMore);
+        auto* box = new TNumEdit(tabMore);
+        box->SetMaxValue(OptionRange(Option).Max);
+        box->SetMinValue(OptionRange(Option).Min);
+        box->SetAllowFloat(false);
+        box->SetAllowNegative(false);
+        box->setToolTip(Hint);
+        Label->setBuddy(box);
+        return box;
+    };
+    edtDeviceOutputLimit = limitBox(&TOptions::DeviceOutputLimit, QStringLiteral("Device output limit (lines):"),
+        QStringLiteral("A run stops with an error when the card punch or the line printer holds this many lines"),
+        lblDeviceOutputLimit);
+    edtHistoryLimit = limitBox(&TOptions::HistoryLimit, QStringLiteral("History limit (MB):"),
+        QStringLiteral("The memory that Step Back and Run Backward may keep; past it the oldest steps are dropped"),
+        lblHistoryLimit);
 
     // One row per limit, each caption at the left and its box at the right; the rows leave room below
-    // for more.
+    // for more. The boxes share one width, wide enough for the largest device output limit.
     auto* column = new QVBoxLayout(tabMore);
     column->setContentsMargins(4, 8, 4, 8);
     column->setSpacing(5);
-    QHBoxLayout* row = Row(column);
-    row->addSpacing(2);
-    row->addWidget(lblDeviceOutputLimit);
-    row->addSpacing(8);
-    row->addStretch(1);
-    edtDeviceOutputLimit->setFixedWidth(
-        std::max(61, edtDeviceOutputLimit->fontMetrics().horizontalAdvance(QStringLiteral("100000000")) + 12));
-    row->addWidget(edtDeviceOutputLimit);
+    const int width =
+        std::max(61, edtDeviceOutputLimit->fontMetrics().horizontalAdvance(QStringLiteral("100000000")) + 12);
+    for (const auto& [label, box] :
+        {std::pair{lblDeviceOutputLimit, edtDeviceOutputLimit}, std::pair{lblHistoryLimit, edtHistoryLimit}}) {
+        QHBoxLayout* row = Row(column);
+        row->addSpacing(2);
+        row->addWidget(label);
+        row->addSpacing(8);
+        row->addStretch(1);
+        box->setFixedWidth(width);
+        row->addWidget(box);
+    }
     column->addStretch(1);
 }
 
@@ -303,6 +316,7 @@ void TfrmOptions::SetOptions(const TOptions& Options)
         (this->*o.Box)->setChecked(Options.*o.Value);
     edtHaltCycles->SetIntValue(Options.HaltCycles);
     edtDeviceOutputLimit->SetIntValue(Options.DeviceOutputLimit);
+    edtHistoryLimit->SetIntValue(Options.HistoryLimit);
 }
 
 void TfrmOptions::TakeOptions(TOptions& Options) const
@@ -311,6 +325,7 @@ void TfrmOptions::TakeOptions(TOptions& Options) const
         Options.*o.Value = (this->*o.Box)->isChecked();
     Options.HaltCycles = edtHaltCycles->IntValue();
     Options.DeviceOutputLimit = edtDeviceOutputLimit->IntValue();
+    Options.HistoryLimit = edtHistoryLimit->IntValue();
 }
 
 QFont TfrmOptions::PanelFont() const { return pnlFont->font(); }
@@ -358,6 +373,7 @@ void TfrmOptions::Finish(int ModalResult)
     if (ModalResult == mrOk) {
         edtHaltCycles->Validate();
         edtDeviceOutputLimit->Validate();
+        edtHistoryLimit->Validate();
     }
     done(ModalResult);
 }

@@ -48,6 +48,8 @@ public:
     QCheckBox* chkIncludeHLTTime;
     QLabel* lblDeviceOutputLimit;
     TNumEdit* edtDeviceOutputLimit;
+    QLabel* lblHistoryLimit;
+    TNumEdit* edtHistoryLimit;
     QFrame* Bevel2;
     QPushButton* btnOK;
     QPushButton* btnCancel;

@@ -27,10 +27,33 @@ private slots:
         QCOMPARE(o, TOptions::Defaults());
         QVERIFY(o.ReloadLastFile && o.ViewsStayOnTop && o.ConfirmNonASM && o.AutoResetDevices);
         QVERIFY(!o.IncludeHLTTime && !o.ShowCycleBars && !o.FontBold && !o.FontItalic);
+        QVERIFY(!o.ShowDecimalColumn && !o.ShowFloatValues);
         QCOMPARE(o.HaltCycles, 1000);
         QCOMPARE(o.FontName, QString("Courier New"));
         QCOMPARE(o.FontSize, 10);
         QCOMPARE(o.DeviceOutputLimit, 1000000);
+        QCOMPARE(o.HistoryLimit, 256);
+    }
+
+    // The history limit in MB: from a few checkpoints' worth to more than a desktop has.
+    void historyLimitOutsideItsRangeGivesTheDefault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("the least") << "16" << 16;
+        QTest::newRow("below") << "15" << 256;
+        QTest::newRow("the most") << "65536" << 65536;
+        QTest::newRow("above") << "65537" << 256;
+        QTest::newRow("negative") << "-256" << 256;
+        QTest::newRow("a word") << "lots" << 256;
+    }
+    void historyLimitOutsideItsRangeGivesTheDefault()
+    {
+        QFETCH(QString, text);
+        Store("", "HistoryLimit", text);
+        QTEST(Read().HistoryLimit, "limit");
+        QCOMPARE(OptionRange(&TOptions::HistoryLimit).Min, 16);
+        QCOMPARE(OptionRange(&TOptions::HistoryLimit).Max, 65536);
     }
 
     void valuesOutsideTheirRangeGiveTheDefault_data()
@@ -111,7 +134,10 @@ private slots:
         o.IncludeHLTTime = true;
         o.AutoResetDevices = false;
         o.ShowCycleBars = true;
+        o.ShowDecimalColumn = true;
+        o.ShowFloatValues = true;
         o.DeviceOutputLimit = 2500;
+        o.HistoryLimit = 1024;
         o.FontName = "DejaVu Sans Mono";
         o.FontSize = 16;
         o.FontBold = true;
@@ -124,7 +150,9 @@ private slots:
         // Where the settings keep them: the key itself and the Font section.
         QCOMPARE(Stored("", "HaltCycles"), QString("42"));
         QCOMPARE(Stored("", "ShowCycleBars"), QString("1"));
+        QCOMPARE(Stored("", "ShowDecimalColumn"), QString("1"));
         QCOMPARE(Stored("", "DeviceOutputLimit"), QString("2500"));
+        QCOMPARE(Stored("", "HistoryLimit"), QString("1024"));
         QCOMPARE(Stored("Font", "Name"), QString("DejaVu Sans Mono"));
     }
 };

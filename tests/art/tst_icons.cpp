@@ -73,7 +73,7 @@ private slots:
 
 void TestIcons::FamiliesHaveTheirCounts()
 {
-    QCOMPARE(MainGlyphCount, 21);
+    QCOMPARE(MainGlyphCount, 24);
     QCOMPARE(DeviceGlyphCount, 12);
     QCOMPARE(HourglassFrameCount, 15);
     for (const FamilyRow& f : Families)

@@ -141,6 +141,8 @@ private slots:
         check(M->actRunAssemble, "&Assemble", QKeySequence("F6"), "Assemble");
         check(M->actRunRun, "&Run", QKeySequence("F9"), "Run");
         check(M->actRunStep, "&Step", QKeySequence("F7"), "Step");
+        check(M->actRunStepBack, "Step &Back", QKeySequence("Shift+F7"), "Step Back");
+        check(M->actRunRunBackward, "Run Bac&kward", QKeySequence("Shift+F9"), "Run Backward");
         check(M->actRunBreakpoint, "Toggle &Breakpoint", QKeySequence("F5"), "Toggle Breakpoint");
         check(M->actRunClearBreakpoints, "&Clear All Breakpoints", {}, {});
         check(M->actRunResetDeviceData, "Reset &Devices", QKeySequence("F2"), {});
@@ -159,15 +161,16 @@ private slots:
         };
         QCOMPARE(buttons(M->toolFile), QString("actFileNew actFileOpen actFileSave"));
         QCOMPARE(buttons(M->toolEdit), QString("actUndo actCut actCopy actPaste"));
-        QCOMPARE(buttons(M->toolRun), QString("actRunAssemble | actRunRun actRunStep | actRunBreakpoint"));
+        QCOMPARE(buttons(M->toolRun),
+            QString("actRunAssemble | actRunRun actRunStep actRunStepBack actRunRunBackward | actRunBreakpoint"));
         QCOMPARE(buttons(M->toolView), QString("actViewErrors | actViewCPU actViewMemory actViewDevices"));
         for (QToolBar* bar : {M->toolFile, M->toolEdit, M->toolRun, M->toolView}) {
             QVERIFY(bar->isMovable() && bar->isFloatable());
             QVERIFY(bar->isAreaAllowed(Qt::BottomToolBarArea));
         }
         QCOMPARE(buttons(M->GridPopup),
-            QString("actCopy | actGridGotoInstrAddr actGotoSourceLine | actRunRun actRunStep actRunBreakpoint | "
-                    "actGridShowCycleBars"));
+            QString("actCopy | actGridGotoInstrAddr actGotoSourceLine | actRunRun actRunStep actRunStepBack "
+                    "actRunBreakpoint | actGridShowCycleBars"));
         // The reopen menu starts with its one disabled "<None>".
         QCOMPARE(M->Reopen1->actions().size(), 1);
         QCOMPARE(M->Reopen1->actions()[0]->text(), QString("<None>"));

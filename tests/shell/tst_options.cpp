@@ -164,9 +164,22 @@ private slots:
             dlg.lblDeviceOutputLimit->mapTo(&dlg, QPoint(0, 0)).x() + dlg.lblDeviceOutputLimit->sizeHint().width());
         QVERIFY(dlg.edtDeviceOutputLimit->fontMetrics().horizontalAdvance(dlg.edtDeviceOutputLimit->text()) <
             dlg.edtDeviceOutputLimit->width());
-        // On the second page Tab walks its box and the buttons only.
+        // The history limit shares the page, in a row of its own below, its box as wide.
+        QCOMPARE(dlg.edtHistoryLimit->parentWidget(), dlg.tabMore);
+        QCOMPARE(dlg.lblHistoryLimit->text(), QStringLiteral("History limit (MB):"));
+        QCOMPARE(dlg.lblHistoryLimit->buddy(), dlg.edtHistoryLimit);
+        QCOMPARE(dlg.edtHistoryLimit->MinValue(), 16.0);
+        QCOMPARE(dlg.edtHistoryLimit->MaxValue(), 65536.0);
+        QVERIFY(!dlg.edtHistoryLimit->AllowFloat() && !dlg.edtHistoryLimit->AllowNegative());
+        QVERIFY(dlg.edtHistoryLimit->isVisible());
+        const QRect history(dlg.edtHistoryLimit->mapTo(&dlg, QPoint(0, 0)), dlg.edtHistoryLimit->size());
+        QVERIFY(dlg.rect().contains(history));
+        QVERIFY(history.top() >= box.bottom());
+        QCOMPARE(history.width(), box.width());
+        // On the second page Tab walks its boxes and the buttons only.
         dlg.edtDeviceOutputLimit->setFocus();
-        const QList<QWidget*> order = {dlg.edtDeviceOutputLimit, dlg.btnOK, dlg.btnCancel, dlg.edtDeviceOutputLimit};
+        const QList<QWidget*> order = {
+            dlg.edtDeviceOutputLimit, dlg.edtHistoryLimit, dlg.btnOK, dlg.btnCancel, dlg.edtDeviceOutputLimit};
         for (int i = 1; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order[i]);

@@ -111,6 +111,7 @@ private slots:
             m.ApplyEditorFont(Mono(15));
             for (int unit = 16; unit <= 20; ++unit)
                 m.Machine().Device(unit).SetLineLimit(1234);
+            m.SetHistoryLimit(64);
         }
         bool answered = false;
         I->Options([&](TfrmOptions* o) {
@@ -125,6 +126,7 @@ private slots:
             QCOMPARE(o->chkIncludeHLTTime->isChecked(), flip);
             QCOMPARE(o->chkAutoResetDevices->isChecked(), !flip);
             QCOMPARE(o->edtDeviceOutputLimit->IntValue(), flip ? 1234 : 1000000);
+            QCOMPARE(o->edtHistoryLimit->IntValue(), flip ? 64 : 256);
             QTest::keyClick(o, Qt::Key_Escape);
         });
         QVERIFY(answered);
@@ -157,6 +159,7 @@ private slots:
             o->chkAutoResetDevices->setChecked(false);
             o->edtHaltCycles->SetIntValue(5);
             o->edtDeviceOutputLimit->SetIntValue(5);
+            o->edtHistoryLimit->SetIntValue(16);
             if (byEscape)
                 QTest::keyClick(o, Qt::Key_Escape);
             else
@@ -171,6 +174,7 @@ private slots:
         QVERIFY(m.AutoResetDevices());
         QCOMPARE(m.Machine().HaltCycles(), 1000);
         QCOMPARE(m.Machine().Device(17).LineLimit(), 1000000);
+        QCOMPARE(m.HistoryLimit(), 256);
     }
 
     // OK applies the font first and then the rest; the Halt cycles box is held to its range even when
@@ -187,6 +191,7 @@ private slots:
             o->chkIncludeHLTTime->setChecked(true);
             o->chkAutoResetDevices->setChecked(false);
             o->edtDeviceOutputLimit->SetIntValue(2500);
+            o->edtHistoryLimit->SetIntValue(4096);
             o->edtHaltCycles->setFocus();
             o->edtHaltCycles->selectAll();
             QTest::keyClicks(o->edtHaltCycles, QStringLiteral("100001"));
@@ -203,6 +208,7 @@ private slots:
         QVERIFY(!m.AutoResetDevices());
         for (int unit : {17, 18})
             QCOMPARE(m.Machine().Device(unit).LineLimit(), 2500);
+        QCOMPARE(m.HistoryLimit(), 4096);
         QVERIFY(spy.Seen);
         QVERIFY(spy.ReloadLastFile);
         QCOMPARE(spy.HaltCycles, 1000);
