@@ -17,6 +17,7 @@
 #include "model/MIXProgram.h"
 #include "model/MIXText.h"
 #include "session/MIXChangeJournal.h"
+#include "session/MIXSession.h"
 #include "shell/FormBreak.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
@@ -96,13 +97,12 @@ double ThreadSeconds()
 
 double RunnerSeconds(const std::string& Source, std::int64_t& Instructions, double& CpuSeconds)
 {
-    TMIXStringList lines(SplitTextLines(Source));
-    TMIXAssembler assembler(lines);
-    assembler.Assemble();
-    TMIXMachine machine;
+    TMIXSession session;
+    session.OwnSource().Assign(SplitTextLines(Source));
     TInstantStop stop;
-    machine.SetDialogs(&stop);
-    machine.Load(assembler.Program());
+    session.SetDialogs(&stop);
+    session.Assemble();
+    TMIXMachine& machine = session.Machine();
     const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     while (machine.RunSteps(1 << 20)) {

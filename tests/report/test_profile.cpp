@@ -5,6 +5,7 @@
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
 #include "report/MIXProfile.h"
+#include "session/MIXSession.h"
 #include "model/MIXProgram.h"
 #include "support/core/ProfileReaders.h"
 #include "support/core/Words.h"
@@ -38,9 +39,8 @@ protected:
     // most limit instructions); the profile of what ran.
     TMIXProfile Run(const std::vector<std::string>& lines, std::int64_t limit = 1'000'000)
     {
-        source.Assign(lines);
-        EXPECT_TRUE(assembler.Assemble());
-        machine.Load(assembler.Program());
+        session.OwnSource().Assign(lines);
+        EXPECT_TRUE(session.Assemble());
         if (limit > 0)
             machine.RunSteps(limit);
         return Profile();
@@ -50,9 +50,9 @@ protected:
         return TMIXProfile::Build(assembler.Program(), machine.Memory(), machine.Instructions(), machine.Cycles());
     }
 
-    TMIXStringList source;
-    TMIXAssembler assembler{source};
-    TMIXMachine machine;
+    TMIXSession session;
+    TMIXAssembler& assembler = session.Assembler();
+    TMIXMachine& machine = session.Machine();
 };
 
 class LoopAnalysis : public ProfileTest, public testing::WithParamInterface<int> { };
