@@ -147,6 +147,8 @@ void TFileRun::Execute()
 {
     TRunnerDialogs dialogs(FOptions.Halt, FOptions.RunUnassembled);
     FSession.SetDialogs(&dialogs);
+    // A run to the end never goes back: no checkpoints to pay for.
+    FSession.Debugger().SetHistoryEnabled(false);
     TMIXMachine& machine = FSession.Machine();
     machine.SetHaltCycles(FOptions.HaltCycles);
 

@@ -82,6 +82,7 @@ private:
             return LookAheadInline();
         }
     }
+    FMemory->FWatchWriter = address;
     Execute(address);
     ++FInstructions;
     return LookAheadInline();

@@ -236,7 +236,7 @@ template <bool Careful, bool Checked> int TMIXMachine::RunLoop(TLoop& loop)
         const std::uint32_t new_ = (bits);                                                                             \
         const std::uint32_t old_ = words[at_];                                                                         \
         if (Careful && (flags[at_] & TMIXMemory::flWatch)) {                                                           \
-            memory.FWatchHits.push_back({at_, old_, new_});                                                            \
+            memory.FWatchHits.push_back({at_, old_, new_, lc});                                                        \
             nextEvent = 0;                                                                                             \
         }                                                                                                              \
         if (new_ != old_) {                                                                                            \

@@ -17,12 +17,14 @@ enum TMIXChangeKind : std::uint8_t {
     ckCycles = 5,
 };
 
-// A write to a watched cell: its address and the word before and after (the
-// same when the write changed nothing).
+// A write to a watched cell: its address, the word before and after (the
+// same when the write changed nothing), and the cell of the instruction that
+// wrote it (the last instruction begun; -1 before the first).
 struct TMIXWatchHit {
     int Address;
     std::uint32_t Before;
     std::uint32_t After;
+    int Cell = -1;
     bool operator==(const TMIXWatchHit&) const = default;
 };
 
@@ -249,7 +251,8 @@ private:
     {
         const size_t a = static_cast<size_t>(address);
         if (FFlags[a] & flWatch) [[unlikely]]
-            FWatchHits.push_back({address, FWords[a], bits & (TMIXWord::SignBit | TMIXWord::MagnitudeMask)});
+            FWatchHits.push_back(
+                {address, FWords[a], bits & (TMIXWord::SignBit | TMIXWord::MagnitudeMask), FWatchWriter});
         Write(address, bits);
     }
     // After the word's bits changed (here or through its word object).
@@ -291,6 +294,9 @@ private:
     int FLockedCount = 0;
     int FWatchCount = 0;
     std::vector<TMIXWatchHit> FWatchHits;
+    // The cell of the instruction executing now, which the machine sets for
+    // the watch notes.
+    int FWatchWriter = -1;
     mutable std::array<std::unique_ptr<TMIXMemoryCell>, MIXMemorySize> FViews;
 };
 

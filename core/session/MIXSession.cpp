@@ -46,33 +46,25 @@ bool TMIXSession::Assemble(bool resetDevices)
     FMachine.Load(FAssembler->Program());
     if (resetDevices)
         FMachine.ResetDevices();
-    PlaceBreakpoints();
+    FDebugger.Assembled(FAssembler->Lexicon(), FSource->Count());
     return true;
-}
-
-void TMIXSession::PlaceBreakpoints()
-{
-    TMIXMemory& memory = FMachine.Memory();
-    memory.ClearBreakpoints();
-    const int editorLines = FSource->Count();
-    for (int a = 0; a < MIXMemorySize; ++a) {
-        const int index = memory.SourceLine(a);
-        // Lines the assembler generated (literals, undefined symbols) lie past the editor's.
-        if (index >= 0 && index < editorLines && BreakpointLine(index + 1))
-            memory.SetBreakpoint(a, true);
-    }
 }
 
 void TMIXSession::SetBreakpointLine(int line, bool on)
 {
     if (on)
-        FBreakpointLines.insert(line);
+        FDebugger.AddLineBreakpoint(line);
     else
-        FBreakpointLines.erase(line);
-    TMIXMemory& memory = FMachine.Memory();
-    for (int a = 0; a < MIXMemorySize; ++a)
-        if (memory.SourceLine(a) == line - 1)
-            memory.SetBreakpoint(a, on);
+        FDebugger.Remove(FDebugger.LineBreakpoint(line));
+}
+
+std::set<int> TMIXSession::BreakpointLines() const
+{
+    std::set<int> lines;
+    for (const TMIXStopCondition& stop : FDebugger.Stops())
+        if (stop.Kind == skLine)
+            lines.insert(stop.Line);
+    return lines;
 }
 
 void TMIXSession::SetBreakpointAt(int address, bool on)
@@ -95,6 +87,7 @@ TMIXRunResult TMIXSession::Run(const TMIXRunBudget& budget)
     for (;;) {
         if (FStopRequested.exchange(false, std::memory_order_relaxed)) {
             result.Stop = rsStopRequested;
+            FDebugger.SetLastStop(srStopRequested);
             break;
         }
         std::int64_t count = pacer.Slice();
@@ -102,6 +95,7 @@ TMIXRunResult TMIXSession::Run(const TMIXRunBudget& budget)
             const std::int64_t left = budget.MaxInstructions - FMachine.Instructions();
             if (left <= 0) {
                 result.Stop = rsLimit;
+                FDebugger.SetLastStop(srLimit);
                 break;
             }
             count = std::min(count, left);
@@ -109,14 +103,14 @@ TMIXRunResult TMIXSession::Run(const TMIXRunBudget& budget)
         const TClock::time_point sliceStart = TClock::now();
         bool more;
         try {
-            more = FMachine.RunSteps(count);
+            more = FDebugger.RunSteps(count);
         } catch (const EMIXError& error) {
             result.Stop = rsError;
             result.Error = error.what();
             break;
         }
         if (!more) {
-            result.Stop = FMachine.State() == msStopped ? rsPaused : rsEnded;
+            result.Stop = FMachine.State() == msEnded ? rsEnded : rsPaused;
             break;
         }
         const TClock::time_point sliceEnd = TClock::now();

@@ -1,5 +1,6 @@
 #pragma once
 #include "assembler/MIXDiagnostic.h"
+#include "debug/MIXDebugger.h"
 #include "machine/MIXMachine.h"
 #include "model/MIXLimits.h"
 #include "model/MIXLineList.h"
@@ -16,7 +17,8 @@ class TMIXAssembler;
 // Why a Run came back.
 enum TMIXRunStop : std::uint8_t {
     rsEnded,         // the machine ended (HLT answered Stop, the location counter left memory)
-    rsPaused,        // the machine stopped: a breakpoint ahead, a declined unassembled cell, HLT answered Break
+    rsPaused,        // the machine stopped: a breakpoint ahead, a declined unassembled cell, HLT answered Break,
+                     // a watchpoint or a condition (the debugger's LastStop says which)
     rsLimit,         // the machine reached MaxInstructions; it may go on
     rsStopRequested, // RequestStop was called; the machine may go on
     rsError,         // an instruction failed: Error holds the message, the machine stands on it (msExecuting)
@@ -66,8 +68,14 @@ public:
     void SetMedium(int unit, TMIXLineList* medium);
     TMIXStringList& OwnMedium(int unit);
 
-    // Where the machine asks a person; not owned.
-    void SetDialogs(TMIXMachineDialogs* dialogs) { FMachine.SetDialogs(dialogs); }
+    // The stop list, the stop reason and the history (Step Back, Run
+    // Backward) of this session's machine.
+    TMIXDebugger& Debugger() { return FDebugger; }
+    const TMIXDebugger& Debugger() const { return FDebugger; }
+
+    // Where the machine asks a person; not owned. The debugger records the
+    // answers for its replays.
+    void SetDialogs(TMIXMachineDialogs* dialogs) { FDebugger.SetDialogs(dialogs); }
 
     // Assembles the source. On success the program is loaded, the device
     // media are reset when resetDevices is set (input read again from the
@@ -77,20 +85,22 @@ public:
     bool Assemble(bool resetDevices = false);
     const TMIXDiagnostics& Diagnostics() const;
 
-    // Breakpoints by 1-based source line. A line that placed no word keeps
-    // its breakpoint for the next assembly but stops nothing meanwhile.
+    // Breakpoints by 1-based source line (the debugger's line entries). A
+    // line that placed no word keeps its breakpoint for the next assembly
+    // but stops nothing meanwhile.
     void SetBreakpointLine(int line, bool on);
-    bool BreakpointLine(int line) const { return FBreakpointLines.count(line) != 0; }
-    const std::set<int>& BreakpointLines() const { return FBreakpointLines; }
+    bool BreakpointLine(int line) const { return FDebugger.LineBreakpoint(line) != 0; }
+    std::set<int> BreakpointLines() const;
     // A breakpoint on a cell: by its line when an assembled word lies there,
     // on the cell alone otherwise (until the next assembly).
     void SetBreakpointAt(int address, bool on);
 
-    // One instruction through the machine's Step, with every event; an
-    // error escapes as from the machine.
-    bool Step() { return FMachine.Step(); }
-    // Runs in slices of the machine's fast loop until the machine ends or
-    // stops, an error, the budget or a stop request. Never throws the
+    // One instruction through the machine's Step, with every event and the
+    // debugger's stop list and history; an error escapes as from the machine.
+    bool Step() { return FDebugger.Step(); }
+    // Runs in slices of the machine's fast loop (through the debugger)
+    // until the machine ends or stops, an error, the budget or a stop
+    // request; the debugger's LastStop says why in detail. Never throws the
     // program's own errors (EMIXError): they come back as rsError.
     TMIXRunResult Run(const TMIXRunBudget& budget = {});
     // Asks the Run in progress (or the next one) to come back at the end of
@@ -98,13 +108,11 @@ public:
     void RequestStop() { FStopRequested.store(true, std::memory_order_relaxed); }
 
 private:
-    void PlaceBreakpoints();
-
     TMIXMachine FMachine;
     TMIXStringList FOwnSource;
     TMIXLineList* FSource = &FOwnSource;
     std::unique_ptr<TMIXAssembler> FAssembler;
     TMIXStringList FOwnMedia[MIXUnitCount];
-    std::set<int> FBreakpointLines;
+    TMIXDebugger FDebugger{FMachine};
     std::atomic<bool> FStopRequested{false};
 };

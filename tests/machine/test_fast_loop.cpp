@@ -83,7 +83,7 @@ struct TPlainRig {
             lines.push_back("dialog " + entry);
         for (const TMIXWatchHit& hit : Machine.Memory().WatchHits())
             lines.push_back("watched " + std::to_string(hit.Address) + " " + std::to_string(hit.Before) + " -> " +
-                std::to_string(hit.After));
+                std::to_string(hit.After) + " by " + std::to_string(hit.Cell));
         if (Machine.CheckStopped())
             lines.push_back("stopped by the check");
         const std::vector<std::string> machine = MachineState(Machine);

@@ -1,0 +1,265 @@
+#include "debug/MIXDebuggerImpl.h"
+#include "model/MIXExceptions.h"
+#include <algorithm>
+#include <array>
+
+namespace {
+
+std::uint32_t RegisterValue(const TMIXMachine& machine, TMIXWatchRegister reg)
+{
+    if (reg == wrOverflow)
+        return machine.CPU().Overflow() ? 1 : 0;
+    if (reg == wrComparison)
+        return static_cast<std::uint32_t>(machine.CPU().Comparison());
+    return machine.CPU().Register(reg).Bits();
+}
+
+} // namespace
+
+TMIXDebugger::TImpl::TImpl(TMIXDebugger& owner) : Owner(owner), Machine(owner.FMachine), Recorder(owner.FMachine)
+{
+    Compiler = [](const std::string&, const TASMLexicon&) -> std::unique_ptr<TMIXCondition> {
+        throw EMIXRTError("Conditions are not available");
+    };
+}
+
+int TMIXDebugger::TImpl::Add(TMIXStopCondition stop)
+{
+    stop.Id = NextId++;
+    Owner.FStops.push_back(std::move(stop));
+    return Owner.FStops.back().Id;
+}
+
+TMIXStopCondition* TMIXDebugger::TImpl::Entry(int id)
+{
+    for (TMIXStopCondition& stop : Owner.FStops)
+        if (stop.Id == id)
+            return &stop;
+    return nullptr;
+}
+
+std::unique_ptr<TMIXCondition> TMIXDebugger::TImpl::Compile(const std::string& text, const TASMLexicon& symbols) const
+{
+    std::unique_ptr<TMIXCondition> condition = Compiler(text, symbols);
+    if (!condition)
+        throw EMIXRTError("Invalid condition: " + text);
+    return condition;
+}
+
+void TMIXDebugger::TImpl::Placed(const TMIXStopCondition& stop)
+{
+    if (stop.Kind == skCells)
+        PlaceWatches();
+    else if ((stop.Kind == skLine || stop.Kind == skCondition) && stop.Line > 0)
+        PlaceLine(stop.Line);
+}
+
+int TMIXDebugger::TImpl::LineOf(int cell) const
+{
+    if (cell < 0 || cell >= MIXMemorySize)
+        return 0;
+    const int index = Machine.Memory().SourceLine(cell);
+    return index >= 0 && index < SourceLines ? index + 1 : 0;
+}
+
+void TMIXDebugger::TImpl::PlaceLine(int line)
+{
+    bool wanted = false;
+    for (const TMIXStopCondition& stop : Owner.FStops)
+        wanted = wanted || (stop.Enabled && stop.Line == line && (stop.Kind == skLine || stop.Kind == skCondition));
+    TMIXMemory& memory = Machine.Memory();
+    for (int a = 0; a < MIXMemorySize; ++a)
+        if (LineOf(a) == line)
+            memory.SetBreakpoint(a, wanted);
+}
+
+void TMIXDebugger::TImpl::PlaceAllLines()
+{
+    TMIXMemory& memory = Machine.Memory();
+    memory.ClearBreakpoints();
+    for (const TMIXStopCondition& stop : Owner.FStops)
+        if (stop.Enabled && stop.Line > 0 && (stop.Kind == skLine || stop.Kind == skCondition))
+            for (int a = 0; a < MIXMemorySize; ++a)
+                if (LineOf(a) == stop.Line)
+                    memory.SetBreakpoint(a, true);
+}
+
+void TMIXDebugger::TImpl::PlaceWatches()
+{
+    std::array<bool, MIXMemorySize> wanted{};
+    for (const TMIXStopCondition& stop : Owner.FStops)
+        if (stop.Enabled && stop.Kind == skCells)
+            std::fill(wanted.begin() + stop.First, wanted.begin() + stop.Last + 1, true);
+    TMIXMemory& memory = Machine.Memory();
+    for (int a = 0; a < MIXMemorySize; ++a)
+        memory.SetWatch(a, wanted[static_cast<size_t>(a)]);
+}
+
+bool TMIXDebugger::TImpl::Fire(TMIXStopCondition& stop) const
+{
+    if (Probing)
+        return true;
+    ++stop.Hits;
+    return stop.Hits >= stop.StopAfter;
+}
+
+void TMIXDebugger::TImpl::BeginRun()
+{
+    Checked.clear();
+    for (TMIXStopCondition& stop : Owner.FStops)
+        if (stop.Enabled && (stop.Kind == skRegister || (stop.Kind == skCondition && stop.Line == 0 && stop.Condition)))
+            Checked.push_back(&stop);
+    Baseline();
+    if (Checked.empty())
+        Machine.SetInstructionCheck(nullptr);
+    else
+        Machine.SetInstructionCheck([this](TMIXMachine& machine) { return CheckInstruction(machine); });
+}
+
+void TMIXDebugger::TImpl::EndRun()
+{
+    Machine.SetInstructionCheck(nullptr);
+    Checked.clear();
+}
+
+void TMIXDebugger::TImpl::Baseline()
+{
+    for (int r = 0; r <= wrComparison; ++r)
+        Base[r] = RegisterValue(Machine, static_cast<TMIXWatchRegister>(r));
+    PrevCell = Machine.CPU().LC().Value();
+    CheckedAt = Machine.Instructions();
+}
+
+bool TMIXDebugger::TImpl::CheckInstruction(TMIXMachine& machine)
+{
+    // The check runs after every instruction that did not stop the run,
+    // so the location counter it saw last is the cell just executed.
+    const int cell = PrevCell;
+    PrevCell = machine.CPU().LC().Value();
+    if (CheckedAt == machine.Instructions())
+        return false;
+    CheckedAt = machine.Instructions();
+    bool stop = false;
+    for (TMIXStopCondition* entry : Checked) {
+        bool fired = false;
+        TMIXStopReason reason;
+        if (entry->Kind == skRegister) {
+            const std::uint32_t now = RegisterValue(machine, entry->Register);
+            if (now != Base[entry->Register]) {
+                fired = true;
+                reason.Kind = srWatchRegister;
+                reason.Register = entry->Register;
+                reason.Before = Base[entry->Register];
+                reason.After = now;
+            }
+        } else {
+            try {
+                fired = entry->Condition->Holds(machine);
+            } catch (const EMIXError& error) {
+                if (!stop) {
+                    Found = {};
+                    Found.Kind = srError;
+                    Found.StopId = entry->Id;
+                    Found.Message = "Condition " + entry->Text + ": " + error.what();
+                    stop = true;
+                }
+                continue;
+            }
+            reason.Kind = srCondition;
+            reason.Text = entry->Text;
+        }
+        if (fired && Fire(*entry) && !stop) {
+            stop = true;
+            reason.StopId = entry->Id;
+            reason.Cell = cell;
+            reason.Line = LineOf(cell);
+            Found = reason;
+        }
+    }
+    for (const TMIXStopCondition* entry : Checked)
+        if (entry->Kind == skRegister)
+            Base[entry->Register] = RegisterValue(machine, entry->Register);
+    return stop;
+}
+
+bool TMIXDebugger::TImpl::Evaluate(bool more, bool step)
+{
+    Found = {};
+    bool stop = false;
+    for (const TMIXWatchHit& hit : Machine.Memory().WatchHits())
+        for (TMIXStopCondition& entry : Owner.FStops)
+            if (entry.Enabled && entry.Kind == skCells && hit.Address >= entry.First && hit.Address <= entry.Last &&
+                (entry.Mode == wmAnyWrite || hit.Before != hit.After) && Fire(entry) && !stop) {
+                stop = true;
+                Found.Kind = srWatchCell;
+                Found.StopId = entry.Id;
+                Found.Address = hit.Address;
+                Found.Before = hit.Before;
+                Found.After = hit.After;
+                Found.Cell = hit.Cell;
+                Found.Line = LineOf(hit.Cell);
+            }
+    if (!Checked.empty()) {
+        // The machine skips its check after an instruction that stops the
+        // run anyway, and Step has none.
+        const TMIXStopReason cellReason = Found;
+        const bool checkStop = CheckInstruction(Machine);
+        if (stop)
+            Found = cellReason;
+        else
+            stop = checkStop;
+    }
+    if (stop)
+        return true;
+    if (Machine.State() == msEnded) {
+        Found.Kind = srEnded;
+        return true;
+    }
+    if (more)
+        return false;
+    const int lc = Machine.CPU().LC().Value();
+    if (Recorder.PausedNow()) {
+        Found.Kind = srPaused;
+        Found.Cell = lc;
+        Found.Line = LineOf(lc);
+        return true;
+    }
+    if (step || Machine.State() != msStopped || lc < 0 || lc >= MIXMemorySize || !Machine.Memory().Breakpoint(lc))
+        return false;
+    // A breakpoint ahead: the line's entries decide; a cell's own breakpoint stops.
+    const int line = LineOf(lc);
+    bool listed = false;
+    for (TMIXStopCondition& entry : Owner.FStops) {
+        if (!entry.Enabled || line == 0 || entry.Line != line || (entry.Kind != skLine && entry.Kind != skCondition))
+            continue;
+        listed = true;
+        bool holds = true;
+        if (entry.Kind == skCondition) {
+            if (!entry.Condition)
+                continue;
+            try {
+                holds = entry.Condition->Holds(Machine);
+            } catch (const EMIXError& error) {
+                Found = {};
+                Found.Kind = srError;
+                Found.StopId = entry.Id;
+                Found.Message = "Condition " + entry.Text + ": " + error.what();
+                return true;
+            }
+        }
+        if (holds && Fire(entry) && !stop) {
+            stop = true;
+            Found.Kind = entry.Kind == skLine ? srBreakpoint : srCondition;
+            Found.StopId = entry.Id;
+            Found.Text = entry.Text;
+        }
+    }
+    if (!listed)
+        stop = true, Found.Kind = srBreakpoint;
+    if (stop) {
+        Found.Address = lc;
+        Found.Cell = lc;
+        Found.Line = line;
+    }
+    return stop;
+}
