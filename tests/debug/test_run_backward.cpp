@@ -1,0 +1,130 @@
+// Run Backward goes to the last instruction before now at which a forward
+// run would have stopped; the history is cut by an edit; going forward
+// after going back asks the person again.
+#include "tests/debug/debug_fixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts 1..5 into cell 2003 (line 4), stores the same value again (line
+// 7), and halts.
+const std::vector<std::string> Counting = {
+    " ORIG 100",    // 1
+    "START ENTA 0", // 2
+    "LOOP INCA 1",  // 3
+    " STA 2003",    // 4
+    " CMPA =5=",    // 5
+    " JL LOOP",     // 6
+    " STA 2003",    // 7
+    " HLT",         // 8
+    " END START",   // 9
+};
+
+// Runs forward through every stop to the end; the counts at which it stopped.
+std::vector<std::int64_t> ForwardStops(TDebugRig& rig)
+{
+    std::vector<std::int64_t> stops;
+    while (!rig.Debugger().RunSteps(1000) && rig.Machine().State() != msEnded)
+        stops.push_back(rig.Machine().Instructions());
+    return stops;
+}
+
+TEST(RunBackward, VisitsTheForwardStopsInReverseThenTheStart)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TMIXDebugger&, const TASMLexicon&)> Add;
+        std::vector<std::string> Texts; // newest first
+    } cases[] = {
+        {"cell watch", [](TMIXDebugger& d, const TASMLexicon&) { d.AddWatchCells(2003, 2003); },
+            {"Watchpoint: cell 2003 changed from +4 to +5 at line 4",
+                "Watchpoint: cell 2003 changed from +3 to +4 at line 4"}},
+        {"line breakpoint", [](TMIXDebugger& d, const TASMLexicon&) { d.AddLineBreakpoint(6); },
+            {"Breakpoint: line 6", "Breakpoint: line 6"}},
+        {"condition", [](TMIXDebugger& d, const TASMLexicon& s) { d.AddCondition("CELL 2003=2", s); },
+            {"Condition: CELL 2003=2 at line 3", "Condition: CELL 2003=2 at line 6"}},
+        {"register watch", [](TMIXDebugger& d, const TASMLexicon&) { d.AddWatchRegister(wrComparison); },
+            {"Watchpoint: comparison changed from L to E at line 5",
+                "Watchpoint: comparison changed from E to L at line 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDebugRig rig(Counting);
+        c.Add(rig.Debugger(), rig.Symbols());
+        const std::vector<std::int64_t> stops = ForwardStops(rig);
+        ASSERT_GE(stops.size(), c.Texts.size());
+        std::vector<std::int64_t> hits;
+        for (const TMIXStopCondition& stop : rig.Debugger().Stops())
+            hits.push_back(stop.Hits);
+        for (size_t i = 0; i < c.Texts.size(); ++i) {
+            ASSERT_TRUE(rig.Debugger().RunBackward()) << rig.Debugger().LastStop().StatusText();
+            EXPECT_EQ(rig.Machine().Instructions(), stops[stops.size() - 1 - i]);
+            EXPECT_EQ(rig.Debugger().LastStop().StatusText(), c.Texts[i]);
+        }
+        // Going back counts no hits.
+        for (size_t i = 0; i < hits.size(); ++i)
+            EXPECT_EQ(rig.Debugger().Stops()[i].Hits, hits[i]);
+    }
+}
+
+TEST(RunBackward, WithNoStopOnTheWayGoesToTheStartAndSaysSo)
+{
+    TDebugRig rig(Counting);
+    ForwardStops(rig);
+    EXPECT_FALSE(rig.Debugger().RunBackward());
+    EXPECT_EQ(rig.Machine().Instructions(), 0);
+    EXPECT_EQ(rig.Machine().CPU().LC().Value(), 100);
+    EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Run Backward stopped at the start of the run");
+    EXPECT_FALSE(rig.Debugger().CanStepBack());
+    EXPECT_FALSE(rig.Debugger().StepBack());
+    EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Step Back stopped at the start of the run");
+}
+
+TEST(History, AnEditCutsTheHistoryThere)
+{
+    TDebugRig rig(Counting);
+    rig.RunExactly(10);
+    EXPECT_TRUE(rig.Debugger().CanStepBack());
+    rig.Machine().CPU().A().SetValue(99);
+    rig.Debugger().CutHistory();
+    EXPECT_FALSE(rig.Debugger().CanStepBack());
+    EXPECT_FALSE(rig.Debugger().StepBack());
+    EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Step Back stopped at instruction 10, where the history starts");
+    rig.RunExactly(3);
+    ASSERT_TRUE(rig.Debugger().StepBack(3));
+    EXPECT_EQ(rig.Machine().CPU().A().Value(), 99);
+    EXPECT_FALSE(rig.Debugger().CanStepBack());
+}
+
+TEST(History, GoingForwardAfterGoingBackAsksAgainAndForgetsTheOldFuture)
+{
+    const std::vector<std::string> halting = {
+        " ORIG 100",
+        "START ENT1 3",
+        "LOOP INC2 1",
+        " HLT",
+        " DEC1 1",
+        " J1P LOOP",
+        " HLT",
+        " END START",
+    };
+    TDebugRig rig(halting);
+    rig.Dialogs.Halts = {haContinue, haContinue, haContinue, haStop};
+    rig.RunExactly(100);
+    ASSERT_EQ(rig.Machine().State(), msEnded);
+    ASSERT_EQ(rig.Dialogs.Log.size(), 4u);
+    // Back before the second HLT; this time the person answers Break there.
+    ASSERT_TRUE(rig.Debugger().StepBack(rig.Machine().Instructions() - 5));
+    rig.Dialogs.Halts = {haBreak};
+    EXPECT_FALSE(rig.Debugger().RunSteps(100));
+    EXPECT_EQ(rig.Dialogs.Log.size(), 5u);
+    EXPECT_EQ(rig.Debugger().LastStop().Kind, srPaused);
+    EXPECT_EQ(rig.Machine().Instructions(), 7);
+    // The new path replays with the new answer.
+    ASSERT_TRUE(rig.Debugger().StepBack(3));
+    ASSERT_TRUE(rig.Debugger().RunSteps(2));
+    EXPECT_EQ(rig.Machine().Instructions(), 6);
+    EXPECT_EQ(rig.Dialogs.Log.size(), 5u);
+}
+
+} // namespace
