@@ -17,7 +17,7 @@ public:
 };
 
 // Compiles a condition's text against the assembled symbols. A text that
-// does not compile raises EMIXError with a message naming the unknown
-// symbol or the position.
+// does not compile raises an error (a std::runtime_error) whose message
+// names the unknown symbol or the position.
 using TMIXConditionCompiler =
     std::function<std::unique_ptr<TMIXCondition>(const std::string& text, const TASMLexicon& symbols)>;

@@ -137,7 +137,7 @@ void TMIXDebugger::Assembled(const TASMLexicon& symbols, int sourceLineCount)
         try {
             stop.Condition = FImpl->Compile(stop.Text, symbols);
             stop.Error.clear();
-        } catch (const EMIXError& error) {
+        } catch (const std::exception& error) {
             stop.Condition.reset();
             stop.Error = error.what();
         }

@@ -42,8 +42,8 @@ public:
 
     // ---- The stop list. Ids are positive and never reused in a debugger's life.
 
-    // How condition texts compile (the expression language). Until one is
-    // set, every condition text is refused with "Conditions are not available".
+    // How condition texts compile; the condition language
+    // (TMIXExpressionCondition::Compile) unless another is set.
     void SetConditionCompiler(TMIXConditionCompiler compiler);
     // A breakpoint on a 1-based source line; the line's existing one if there is one.
     int AddLineBreakpoint(int line);
@@ -55,7 +55,8 @@ public:
     int AddWatchRegister(TMIXWatchRegister reg);
     // A condition checked after every instruction (line 0) or before the
     // instruction of a 1-based source line. A text that does not compile
-    // lets the compiler's EMIXError escape and adds nothing.
+    // lets the compiler's error escape (the language's EMIXExpressionError
+    // names the fault and its column) and adds nothing.
     int AddCondition(const std::string& text, const TASMLexicon& symbols, int line = 0);
     // Compiles a new text for the condition id; on error the old one stays.
     void SetConditionText(int id, const std::string& text, const TASMLexicon& symbols);

@@ -1,4 +1,5 @@
 #include "debug/MIXDebuggerImpl.h"
+#include "debug/MIXExpressionCondition.h"
 #include "model/MIXExceptions.h"
 #include <algorithm>
 #include <array>
@@ -18,9 +19,7 @@ std::uint32_t RegisterValue(const TMIXMachine& machine, TMIXWatchRegister reg)
 
 TMIXDebugger::TImpl::TImpl(TMIXDebugger& owner) : Owner(owner), Machine(owner.FMachine), Recorder(owner.FMachine)
 {
-    Compiler = [](const std::string&, const TASMLexicon&) -> std::unique_ptr<TMIXCondition> {
-        throw EMIXRTError("Conditions are not available");
-    };
+    Compiler = TMIXExpressionCondition::Compile;
 }
 
 int TMIXDebugger::TImpl::Add(TMIXStopCondition stop)
@@ -110,15 +109,18 @@ void TMIXDebugger::TImpl::BeginRun()
         if (stop.Enabled && (stop.Kind == skRegister || (stop.Kind == skCondition && stop.Line == 0 && stop.Condition)))
             Checked.push_back(&stop);
     Baseline();
-    if (Checked.empty())
-        Machine.SetInstructionCheck(nullptr);
-    else
+    // Without entries that need it the machine's check stays as it is (a
+    // caller's own, or none: the plain loop).
+    Installed = !Checked.empty();
+    if (Installed)
         Machine.SetInstructionCheck([this](TMIXMachine& machine) { return CheckInstruction(machine); });
 }
 
 void TMIXDebugger::TImpl::EndRun()
 {
-    Machine.SetInstructionCheck(nullptr);
+    if (Installed)
+        Machine.SetInstructionCheck(nullptr);
+    Installed = false;
     Checked.clear();
 }
 

@@ -26,7 +26,8 @@ public:
 
     // ---- Checks. A hit counts (unless probing) and says whether to stop.
     bool Fire(TMIXStopCondition& stop) const;
-    // Installs the per-instruction check when an enabled entry needs it.
+    // Installs the per-instruction check when an enabled entry needs it
+    // (in place of any check set on the machine, which it leaves unset).
     void BeginRun();
     void EndRun();
     // The registers' values and the location counter as they are now.
@@ -67,6 +68,7 @@ public:
     bool Probing = false;
     // The per-instruction check's state.
     std::vector<TMIXStopCondition*> Checked;
+    bool Installed = false;
     std::uint32_t Base[wrComparison + 1] = {};
     int PrevCell = -1;
     std::int64_t CheckedAt = -1;

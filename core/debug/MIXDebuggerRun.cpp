@@ -108,6 +108,7 @@ bool TMIXDebugger::RunSteps(std::int64_t count)
                 break;
             if (FHistoryEnabled)
                 slice = std::clamp<std::int64_t>(FImpl->History.NextDue() - start, 1, slice);
+            FImpl->Found = {};
             const bool more = FMachine.RunSteps(slice);
             FImpl->AfterInstructions();
             bool stop;
@@ -124,6 +125,8 @@ bool TMIXDebugger::RunSteps(std::int64_t count)
                 stop = true;
             }
             if (stop) {
+                if (FImpl->Found.Kind == srNone)
+                    FImpl->Found.Kind = srPaused; // a check someone else set
                 FLastStop = FImpl->Found;
                 result = false;
                 break;

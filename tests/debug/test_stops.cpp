@@ -1,5 +1,6 @@
 // The stop list: watchpoints stop after the instruction that changed the
 // cell or register, with the reason in words; conditions; hit counts.
+#include "debug/MIXExpressionCondition.h"
 #include "tests/debug/debug_fixture.h"
 #include <gtest/gtest.h>
 
@@ -136,6 +137,30 @@ TEST(History, AtTheLimitStepBackStopsAtTheOldestInstructionItKeepsAndSaysSo)
     EXPECT_EQ(rig.Debugger().LastStop().StatusText(),
         "Step Back stopped at instruction 8, the oldest the history keeps: the history limit dropped what came "
         "before");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Conditions, TheConditionLanguageIsTheDefaultAndItsFaultsStopWithTheReason)
+{
+    TDebugRig rig(Counting);
+    rig.Debugger().SetConditionCompiler(TMIXExpressionCondition::Compile);
+    try {
+        rig.Debugger().AddCondition("A > LOOPX", rig.Symbols());
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Unknown symbol \"LOOPX\" at column 5");
+    }
+    const int id = rig.Debugger().AddCondition("PASSES(LOOP) = 3", rig.Symbols());
+    EXPECT_FALSE(rig.Debugger().RunSteps(1000));
+    EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Condition: PASSES(LOOP) = 3 at line 3");
+    rig.Debugger().Remove(id);
+    rig.Debugger().AddCondition("M[A*1000] = 1", rig.Symbols());
+    EXPECT_FALSE(rig.Debugger().RunSteps(1000));
+    EXPECT_EQ(rig.Debugger().LastStop().Kind, srError);
+    EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Condition M[A*1000] = 1: Address 4000 is outside memory");
 }
 
 } // namespace
