@@ -1,15 +1,16 @@
 #include "tools/Console.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "assembler/MIXAssembler.h"
 #include "debug/Expression.h"
 #include "debug/ExpressionError.h"
+#include "debug/MIXDebugger.h"
 #include "model/MIXExceptions.h"
 #include "model/MIXLimits.h"
 #include "model/MIXProgram.h"
@@ -24,10 +25,15 @@
 const char* const ConsoleHelp =
     "break LINE            stop before the instruction of source line LINE\n"
     "break @ADDR|SYMBOL    stop before the instruction at an address (a number after @, or a symbol or expression)\n"
+    "watch ADDR [any]      stop after an instruction that changes cell ADDR (any: that writes it)\n"
+    "watch ADDR..ADDR [any]  the same for a range of cells\n"
+    "watch REG             stop after an instruction that changes A, X, I1..I6, J, OV or CI\n"
     "when EXPR             stop after any instruction that leaves EXPR true\n"
-    "delete N              remove breakpoint or condition N\n"
+    "delete N              remove breakpoint, watchpoint or condition N\n"
     "step [N]              execute N instructions (default 1)\n"
-    "run                   execute until HLT, a breakpoint, a condition, an error or the end\n"
+    "back [N]              undo the last N instructions (default 1)\n"
+    "run                   execute until HLT, a breakpoint, a watchpoint, a condition, an error or the end\n"
+    "rback                 go back to the last place a run would have stopped, or to the start\n"
     "print REG|ADDR|EXPR   a register (A X I1..I6 J LC) or cell ADDR as a word, or the value of EXPR\n"
     "state                 the registers, toggles, state and totals as KEY=VALUE lines\n"
     "help                  this text\n"
@@ -69,31 +75,29 @@ public:
     int Run();
 
 private:
-    struct TStop {
-        int Number;
-        int Address = -1;                        // a breakpoint
-        std::optional<TMIXExpression> Condition; // a condition
-    };
-
     bool Load();
     // One command line; false for quit.
     bool Execute(const std::string& line);
     void Break(const std::string& argument);
+    void Watch(const std::string& argument);
     void When(const std::string& argument);
     void Delete(const std::string& argument);
     void Step(const std::string& argument);
+    void Back(const std::string& argument);
     void Go();
+    void RunBack();
     void Print(const std::string& argument);
     void State();
     // After a step or run: the output lines the devices wrote, then where
     // the machine stands and why.
     void Stopped(const std::string& reason);
+    std::string StopText() const;
     std::string Place();
     // The 1-based source line whose word lies at address; 0 for none (an
     // unassembled cell, a literal's).
     int LineOf(int address);
     void EchoOutput();
-    void InstallCheck();
+    int Address(const std::string& text);
     std::int64_t Evaluate(const std::string& text);
     TMIXExpression Compile(const std::string& text);
     void Answer(const std::string& line) { FOut << line << '\n' << std::flush; }
@@ -103,12 +107,6 @@ private:
     std::ostream& FOut;
     TMIXSession FSession;
     TRunnerDialogs FDialogs;
-    std::vector<TStop> FStops;
-    int FNextStop = 1;
-    // The condition that stopped the last run, by its number (0: none), and
-    // why it could not be computed when it could not.
-    int FHeld = 0;
-    std::string FHeldFailure;
     int FEchoed[2] = {0, 0}; // lines of the punch and the printer shown so far
 };
 
@@ -184,15 +182,22 @@ bool TConsole::Execute(const std::string& line)
     }
     if (command == "break")
         Break(argument);
+    else if (command == "watch")
+        Watch(argument);
     else if (command == "when")
         When(argument);
     else if (command == "delete")
         Delete(argument);
     else if (command == "step")
         Step(argument);
+    else if (command == "back")
+        Back(argument);
     else if (command == "run") {
         noArgument();
         Go();
+    } else if (command == "rback") {
+        noArgument();
+        RunBack();
     } else if (command == "print")
         Print(argument);
     else if (command == "state") {
@@ -213,83 +218,97 @@ TMIXExpression TConsole::Compile(const std::string& text)
 
 std::int64_t TConsole::Evaluate(const std::string& text) { return Compile(text).Value(FSession.Machine()); }
 
+// An address: a number, or a symbol or expression.
+int TConsole::Address(const std::string& text)
+{
+    const std::int64_t value = Evaluate(text);
+    if (value < 0 || value >= MIXMemorySize)
+        throw TConsoleError{"address " + std::to_string(value) + " is outside memory"};
+    return static_cast<int>(value);
+}
+
 void TConsole::Break(const std::string& argument)
 {
     if (argument.empty())
         throw TConsoleError{"break needs a LINE, @ADDR or SYMBOL"};
-    std::int64_t value = 0;
+    std::int64_t line = 0;
     int address = -1;
-    if (ParseNumber(argument, value)) {
+    if (ParseNumber(argument, line)) {
         for (int a = 0; a < MIXMemorySize && address < 0; ++a)
-            if (LineOf(a) == value)
+            if (LineOf(a) == line)
                 address = a;
         if (address < 0)
             throw TConsoleError{"line " + argument + " holds no instruction"};
     } else {
-        value = Evaluate(argument[0] == '@' ? argument.substr(1) : argument);
-        if (value < 0 || value >= MIXMemorySize)
-            throw TConsoleError{"address " + std::to_string(value) + " is outside memory"};
-        address = static_cast<int>(value);
+        address = Address(argument[0] == '@' ? argument.substr(1) : argument);
+        line = LineOf(address);
+        if (line == 0)
+            throw TConsoleError{"cell " + std::to_string(address) + " holds no instruction"};
     }
-    FSession.SetBreakpointAt(address, true);
-    FStops.push_back(TStop{FNextStop, address, std::nullopt});
-    const int line = LineOf(address);
-    Answer("breakpoint " + std::to_string(FNextStop++) + " at " + std::to_string(address) +
-        (line > 0 ? " line " + std::to_string(line) : std::string()));
+    FSession.SetBreakpointLine(static_cast<int>(line), true);
+    const int id = FSession.Debugger().LineBreakpoint(static_cast<int>(line));
+    Answer("breakpoint " + std::to_string(id) + " at " + std::to_string(address) + " line " + std::to_string(line));
+}
+
+void TConsole::Watch(const std::string& argument)
+{
+    std::string what = argument;
+    TMIXWatchMode mode = wmChange;
+    if (const size_t blank = what.find_last_of(" \t"); blank != std::string::npos && what.substr(blank + 1) == "any") {
+        mode = wmAnyWrite;
+        what.erase(what.find_last_not_of(" \t", blank) + 1);
+    }
+    if (what.empty())
+        throw TConsoleError{"watch needs a cell, a range of cells or a register"};
+    std::string name = what;
+    for (char& c : name)
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    for (int reg = wrA; reg <= wrComparison; ++reg)
+        if (name == WatchRegisterName(static_cast<TMIXWatchRegister>(reg))) {
+            if (mode == wmAnyWrite)
+                throw TConsoleError{"any applies to cells, not to " + name};
+            const int id = FSession.Debugger().AddWatchRegister(static_cast<TMIXWatchRegister>(reg));
+            Answer("watchpoint " + std::to_string(id) + ": " + name);
+            return;
+        }
+    if (what.back() == ')')
+        throw TConsoleError{"a watchpoint watches whole cells: use when with M[ADDR](L:R) for a field"};
+    const size_t dots = what.find("..");
+    const int first = Address(what.substr(0, dots));
+    const int last = dots == std::string::npos ? first : Address(what.substr(dots + 2));
+    if (last < first)
+        throw TConsoleError{
+            "the range " + std::to_string(first) + ".." + std::to_string(last) + " ends before it starts"};
+    const int id = FSession.Debugger().AddWatchCells(first, last, mode);
+    Answer("watchpoint " + std::to_string(id) + ": " +
+        (first == last ? "cell " + std::to_string(first)
+                       : "cells " + std::to_string(first) + ".." + std::to_string(last)) +
+        (mode == wmAnyWrite ? " any write" : ""));
 }
 
 void TConsole::When(const std::string& argument)
 {
     if (argument.empty())
         throw TConsoleError{"when needs a condition"};
-    FStops.push_back(TStop{FNextStop, -1, Compile(argument)});
-    InstallCheck();
-    Answer("condition " + std::to_string(FNextStop++) + ": " + argument);
+    const int id = FSession.Debugger().AddCondition(argument, FSession.Assembler().Lexicon());
+    Answer("condition " + std::to_string(id) + ": " + argument);
 }
 
 void TConsole::Delete(const std::string& argument)
 {
-    std::int64_t number = 0;
-    if (!ParseNumber(argument, number))
-        throw TConsoleError{"delete needs the number of a breakpoint or condition, not " + QuotedText(argument)};
-    for (auto it = FStops.begin(); it != FStops.end(); ++it)
-        if (it->Number == number) {
-            const int address = it->Address;
-            FStops.erase(it);
-            if (address >= 0) {
-                bool shared = false;
-                for (const TStop& stop : FStops)
-                    shared = shared || stop.Address == address;
-                if (!shared)
-                    FSession.SetBreakpointAt(address, false);
-            }
-            InstallCheck();
-            Answer("deleted " + argument);
-            return;
-        }
-    throw TConsoleError{"no breakpoint or condition " + argument};
-}
-
-// The conditions are checked after every instruction of a run, in the order
-// they were set; the first that holds stops it.
-void TConsole::InstallCheck()
-{
-    bool any = false;
-    for (const TStop& stop : FStops)
-        any = any || stop.Condition;
-    if (!any) {
-        FSession.Machine().SetInstructionCheck(nullptr);
-        return;
-    }
-    FSession.Machine().SetInstructionCheck([this](TMIXMachine& machine) {
-        for (const TStop& stop : FStops)
-            if (stop.Condition && stop.Condition->Holds(machine)) {
-                FHeld = stop.Number;
-                FHeldFailure = stop.Condition->Failure();
-                return true;
-            }
-        return false;
-    });
+    std::int64_t id = 0;
+    if (!ParseNumber(argument, id))
+        throw TConsoleError{
+            "delete needs the number of a breakpoint, watchpoint or condition, not " + QuotedText(argument)};
+    TMIXDebugger& debugger = FSession.Debugger();
+    const TMIXStopCondition* stop = id > 0 && id <= INT32_MAX ? debugger.Find(static_cast<int>(id)) : nullptr;
+    if (!stop)
+        throw TConsoleError{"no breakpoint, watchpoint or condition " + argument};
+    if (stop->Kind == skLine)
+        FSession.SetBreakpointLine(stop->Line, false);
+    else
+        debugger.Remove(stop->Id);
+    Answer("deleted " + argument);
 }
 
 void TConsole::Step(const std::string& argument)
@@ -312,7 +331,23 @@ void TConsole::Step(const std::string& argument)
         Stopped(std::string("Error: ") + OneLine(e.what()));
         return;
     }
-    Stopped(done == count && machine.State() != msEnded && machine.State() != msStopped ? "Step" : "");
+    Stopped("");
+}
+
+void TConsole::Back(const std::string& argument)
+{
+    std::int64_t count = 1;
+    if (!argument.empty() && (!ParseNumber(argument, count) || count < 1))
+        throw TConsoleError{"back needs a count of at least 1, not " + QuotedText(argument)};
+    FDialogs.LastEvent = TRunnerDialogs::evNone;
+    Stopped(FSession.Debugger().StepBack(count) ? "Step back" : "");
+}
+
+void TConsole::RunBack()
+{
+    FDialogs.LastEvent = TRunnerDialogs::evNone;
+    FSession.Debugger().RunBackward();
+    Stopped("");
 }
 
 void TConsole::Go()
@@ -321,25 +356,16 @@ void TConsole::Go()
     if (machine.State() == msEnded)
         throw TConsoleError{"the program has ended"};
     FDialogs.LastEvent = TRunnerDialogs::evNone;
-    FHeld = 0;
     TMIXRunBudget budget;
     if (FOptions.MaxInstructions >= 0)
         budget.MaxInstructions = machine.Instructions() + FOptions.MaxInstructions;
     const TMIXRunResult result = FSession.Run(budget);
-    switch (result.Stop) {
-    case rsError: Stopped("Error: " + OneLine(result.Error)); return;
-    case rsLimit: Stopped("Instruction limit"); return;
-    default: break;
-    }
-    if (machine.CheckStopped() && FHeld > 0) {
-        for (const TStop& stop : FStops)
-            if (stop.Number == FHeld)
-                Stopped(FHeldFailure.empty()
-                        ? "Condition " + std::to_string(FHeld) + ": " + stop.Condition->Text()
-                        : "Condition " + std::to_string(FHeld) + " cannot be evaluated: " + FHeldFailure);
-        return;
-    }
-    Stopped("");
+    if (result.Stop == rsError)
+        Stopped("Error: " + OneLine(result.Error));
+    else if (result.Stop == rsLimit)
+        Stopped("Instruction limit");
+    else
+        Stopped("");
 }
 
 // Why the machine stands where it does, when the caller does not know better.
@@ -347,20 +373,26 @@ void TConsole::Stopped(const std::string& reason)
 {
     EchoOutput();
     const TMIXMachine& machine = FSession.Machine();
-    std::string why = reason;
-    if (why.empty()) {
-        if (FDialogs.LastEvent == TRunnerDialogs::evHalt)
-            why = "HLT";
-        else if (FDialogs.LastEvent == TRunnerDialogs::evInvalidLocation)
-            why = OneLine(FDialogs.LastMessage);
-        else if (FDialogs.LastEvent == TRunnerDialogs::evConfirm)
-            why = "Unassembled cell";
-        else if (machine.State() == msStopped)
-            why = "Breakpoint";
-        else
-            why = "Step";
-    }
+    const std::string why = reason.empty() ? StopText() : reason;
     Answer(std::string(machine.State() == msEnded ? "ended " : "stopped ") + Place() + ": " + why);
+}
+
+// The debugger's reason for the last stop; for an end or a pause, the
+// question that made it (an HLT, the location counter, an unassembled cell).
+std::string TConsole::StopText() const
+{
+    const TMIXStopReason& stop = FSession.Debugger().LastStop();
+    if (stop.Kind == srError)
+        return "Error: " + OneLine(stop.Message);
+    if (stop.Kind != srNone && stop.Kind != srEnded && stop.Kind != srPaused)
+        return OneLine(stop.StatusText());
+    if (FDialogs.LastEvent == TRunnerDialogs::evHalt)
+        return "HLT";
+    if (FDialogs.LastEvent == TRunnerDialogs::evInvalidLocation)
+        return OneLine(FDialogs.LastMessage);
+    if (FDialogs.LastEvent == TRunnerDialogs::evConfirm)
+        return "Unassembled cell";
+    return stop.Kind != srNone ? OneLine(stop.StatusText()) : "Step";
 }
 
 std::string TConsole::Place()
@@ -388,6 +420,8 @@ void TConsole::EchoOutput()
     static const char* const names[] = {"punch", "printer"};
     for (int i = 0; i < 2; ++i) {
         TMIXLineList& medium = FSession.Medium(17 + i);
+        // Going back takes printed lines back; they show again when written again.
+        FEchoed[i] = std::min(FEchoed[i], medium.Count());
         for (; FEchoed[i] < medium.Count(); ++FEchoed[i]) {
             std::string line = medium.Line(FEchoed[i]);
             line.erase(line.find_last_not_of(' ') + 1);

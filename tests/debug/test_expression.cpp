@@ -199,25 +199,35 @@ TEST(ExpressionWithoutProgram, KnowsNoSymbolAndStillReadsTheMachine)
     EXPECT_EQ(TMIXExpression().Text(), "1");
 }
 
-// The check a run makes after each instruction sees the registers and counts
-// of that instruction, also in the fast loop.
-TEST_F(ExpressionTest, StopsARunAtTheInstructionThatMadeItTrue)
+// The debugger's conditions are this language: a run stops after the
+// instruction that made one true, also in the fast loop, and one that cannot
+// be computed stops the run with the reason.
+TEST_F(ExpressionTest, TheDebuggerStopsARunAtTheInstructionThatMadeItTrue)
 {
     TMIXSession run;
     run.OwnSource().Assign(Program);
     ASSERT_TRUE(run.Assemble());
-    const TMIXExpression expression = TMIXExpression::Compile("PASSES(LOOP) = 2", &run.Assembler().Lexicon());
-    run.Machine().SetInstructionCheck([&](TMIXMachine& m) { return expression.Holds(m); });
+    TMIXDebugger& debugger = run.Debugger();
+    const int passes = debugger.AddCondition("PASSES(LOOP) = 2", run.Assembler().Lexicon());
     run.Run();
-    EXPECT_EQ(run.Machine().State(), msStopped);
+    EXPECT_EQ(debugger.LastStop().Kind, srCondition);
     // Stopped after the second DEC1, before J1P.
     EXPECT_EQ(run.Machine().CPU().LC().Value(), 2011);
     EXPECT_EQ(run.Machine().CPU().I(1).Value(), 0);
+    debugger.Remove(passes);
 
-    const TMIXExpression never = TMIXExpression::Compile("A = 43 or PASSES(LOOP) > 2", &run.Assembler().Lexicon());
-    run.Machine().SetInstructionCheck([&](TMIXMachine& m) { return never.Holds(m); });
-    run.Run();
-    EXPECT_EQ(run.Machine().State(), msEnded);
+    debugger.AddCondition("A = 43 or PASSES(LOOP) > 2", run.Assembler().Lexicon());
+    debugger.AddCondition("M[I2] = 0", run.Assembler().Lexicon());
+    EXPECT_EQ(run.Run().Stop, rsPaused);
+    EXPECT_EQ(debugger.LastStop().Kind, srError);
+    EXPECT_EQ(debugger.LastStop().Message, "Condition M[I2] = 0: Address -1 is outside memory");
+
+    try {
+        debugger.AddCondition("M[BUFF+3](1:2) = 5", run.Assembler().Lexicon());
+        ADD_FAILURE() << "compiled";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Unknown symbol \"BUFF\" at column 3");
+    }
 }
 
 } // namespace

@@ -78,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Console, ConsoleScript,
             "breakpoint 1 at 3004 line 12\n"
             "breakpoint 2 at 3003 line 11\n"
             "breakpoint 3 at 3002 line 10\n"
-            "stopped at 3002 line 10: Breakpoint\n"
+            "stopped at 3002 line 10: Breakpoint: line 10\n"
             "A = - 00 00 00 00 02 (-2)\n"
-            "stopped at 3003 line 11: Breakpoint\n"
+            "stopped at 3003 line 11: Breakpoint: line 11\n"
             "deleted 2\n"
             "deleted 3\n"
-            "stopped at 3004 line 12: Breakpoint\n"
+            "stopped at 3004 line 12: Breakpoint: line 12\n"
             "printer: HELLO\n"
             "ended at 3006 line 14: HLT\n"},
         TConsoleCase{"a condition that never holds never stops", "when A > 100\nrun\nprint M[200]\n",
@@ -94,14 +94,35 @@ INSTANTIATE_TEST_SUITE_P(Console, ConsoleScript,
         TConsoleCase{"conditions stop after the instruction that made them true",
             "when PASSES(LOOP) = 2\nrun\nprint I1\ndelete 1\nwhen M[I1 - 1] < 0\nrun\n",
             "condition 1: PASSES(LOOP) = 2\n"
-            "stopped at 3002 line 10: Condition 1: PASSES(LOOP) = 2\n"
+            "stopped at 3002 line 10: Condition: PASSES(LOOP) = 2 at line 9\n"
             "I1 = + 00 00 00 00 01 (1)\n"
             "deleted 1\n"
             "condition 2: M[I1 - 1] < 0\n"
-            "stopped at 3003 line 11: Condition 2 cannot be evaluated: Address -1 is outside memory\n"},
+            "stopped at 3003 line 11: Error: Condition M[I1 - 1] < 0: Address -1 is outside memory\n"},
+        TConsoleCase{"watchpoints on cells and registers", "watch 200\nwatch a\nrun\nrun\ndelete 2\nrun\nrun\n",
+            "watchpoint 1: cell 200\n"
+            "watchpoint 2: A\n"
+            "stopped at 3002 line 10: Watchpoint: A changed from +0 to -2 at line 9\n"
+            "stopped at 3002 line 10: Watchpoint: A changed from -2 to +5 at line 9\n"
+            "deleted 2\n"
+            "stopped at 3005 line 13: Watchpoint: cell 200 changed from +0 to +10 at line 12\n"
+            "printer: HELLO\n"
+            "ended at 3006 line 14: HLT\n"},
+        TConsoleCase{"going back", "break 12\nrun\nback 2\nprint A\nprint I1\nback 100\nrun\nrback\nstep 4\nprint A\n",
+            "breakpoint 1 at 3004 line 12\n"
+            "stopped at 3004 line 12: Breakpoint: line 12\n"
+            "stopped at 3002 line 10: Step back\n"
+            "A = + 00 00 00 00 10 (10)\n"
+            "I1 = + 00 00 00 00 00 (0)\n"
+            "stopped at 3000 line 8: Step Back stopped at the start of the run\n"
+            "stopped at 3004 line 12: Breakpoint: line 12\n"
+            "stopped at 3000 line 8: Run Backward stopped at the start of the run\n"
+            "stopped at 3001 line 9: Step\n"
+            "A = - 00 00 00 00 02 (-2)\n"},
         TConsoleCase{"bad commands get one error line each",
             "frob\nstep x\nstep 0\nbreak 99\nbreak NOPE\nbreak\nprint M[\nprint 4000\nprint\ndelete 7\n"
-            "delete x\nwhen\nwhen A >\nrun now\nstate 1\n   \nstep\n",
+            "delete x\nwhen\nwhen A >\nrun now\nstate 1\nwatch\nwatch 100(1:2)\nwatch A any\nwatch 300..200\n"
+            "watch BUFF\nback x\nrback 2\n   \nstep\n",
             "error: unknown command \"frob\" (try help)\n"
             "error: step needs a count of at least 1, not \"x\"\n"
             "error: step needs a count of at least 1, not \"0\"\n"
@@ -111,12 +132,19 @@ INSTANTIATE_TEST_SUITE_P(Console, ConsoleScript,
             "error: Expected an operand at column 3\n"
             "error: address 4000 is outside memory\n"
             "error: print needs a register, an address or an expression\n"
-            "error: no breakpoint or condition 7\n"
-            "error: delete needs the number of a breakpoint or condition, not \"x\"\n"
+            "error: no breakpoint, watchpoint or condition 7\n"
+            "error: delete needs the number of a breakpoint, watchpoint or condition, not \"x\"\n"
             "error: when needs a condition\n"
             "error: Expected an operand at column 4\n"
             "error: run takes no argument\n"
             "error: state takes no argument\n"
+            "error: watch needs a cell, a range of cells or a register\n"
+            "error: a watchpoint watches whole cells: use when with M[ADDR](L:R) for a field\n"
+            "error: any applies to cells, not to A\n"
+            "error: the range 300..200 ends before it starts\n"
+            "error: Unknown symbol \"BUFF\" at column 1\n"
+            "error: back needs a count of at least 1, not \"x\"\n"
+            "error: rback takes no argument\n"
             "stopped at 3001 line 9: Step\n"},
         TConsoleCase{"the end of the program", "run\nstep\nrun\nstate\n",
             "printer: HELLO\n"
@@ -131,8 +159,8 @@ TEST_F(ConsoleFixture, HelpListsTheCommands)
 {
     const TRunResult result = RunConsole(SumProgram, "help\n");
     EXPECT_EQ(result.ExitCode, 0);
-    for (const char* command : {"\nbreak LINE", "\nwhen EXPR", "\ndelete N", "\nstep [N]", "\nrun ", "\nprint ",
-             "\nstate ", "\nhelp ", "\nquit "})
+    for (const char* command : {"\nbreak LINE", "\nwatch ADDR", "\nwatch REG", "\nwhen EXPR", "\ndelete N",
+             "\nstep [N]", "\nback [N]", "\nrun ", "\nrback ", "\nprint ", "\nstate ", "\nhelp ", "\nquit "})
         EXPECT_NE(result.Out.find(command), std::string::npos) << command;
 }
 
