@@ -58,3 +58,26 @@ std::vector<std::string> TDebugRig::State()
     }
     return lines;
 }
+
+const std::vector<std::string> Counting = {
+    " ORIG 100",    // 1
+    "START ENTA 0", // 2
+    "LOOP INCA 1",  // 3
+    " STA 2003",    // 4
+    " CMPA =5=",    // 5
+    " JL LOOP",     // 6
+    " STA 2003",    // 7
+    " HLT",         // 8
+    " END START",   // 9
+};
+
+const std::vector<std::string> HaltInLoop = {
+    " ORIG 100",
+    "START ENT1 3",
+    "LOOP INC2 1",
+    " HLT",
+    " DEC1 1",
+    " J1P LOOP",
+    " HLT",
+    " END START",
+};

@@ -25,6 +25,12 @@ private:
 // "CELL n=v"; anything else raises "Unknown symbol: {text}".
 TMIXConditionCompiler TinyConditions();
 
+// Counts 1..5 into cell 2003 (line 4), stores the same value again (line
+// 7), and halts.
+extern const std::vector<std::string> Counting;
+// Halts three times in a loop (line 4), then once at the end (line 7).
+extern const std::vector<std::string> HaltInLoop;
+
 // A session over its own source and media, with scripted dialogs.
 struct TDebugRig {
     TMIXSession Session;

@@ -80,18 +80,6 @@ const std::vector<std::string> Overflowing = {
     " END START",
 };
 
-// Halts in a loop; the person answers Continue each time.
-const std::vector<std::string> HaltInLoop = {
-    " ORIG 100",
-    "START ENT1 3",
-    "LOOP INC2 1",
-    " HLT",
-    " DEC1 1",
-    " J1P LOOP",
-    " HLT",
-    " END START",
-};
-
 class BackEqualsFresh : public testing::TestWithParam<TBackCase> { };
 
 TEST_P(BackEqualsFresh, EveryStepBackLeavesTheStateOfAFreshShorterRun)

@@ -6,20 +6,6 @@
 
 namespace {
 
-// Counts 1..5 into cell 2003 (line 4), stores the same value again (line
-// 7), and halts.
-const std::vector<std::string> Counting = {
-    " ORIG 100",    // 1
-    "START ENTA 0", // 2
-    "LOOP INCA 1",  // 3
-    " STA 2003",    // 4
-    " CMPA =5=",    // 5
-    " JL LOOP",     // 6
-    " STA 2003",    // 7
-    " HLT",         // 8
-    " END START",   // 9
-};
-
 // Runs forward through every stop to the end; the counts at which it stopped.
 std::vector<std::int64_t> ForwardStops(TDebugRig& rig)
 {
@@ -98,17 +84,7 @@ TEST(History, AnEditCutsTheHistoryThere)
 
 TEST(History, GoingForwardAfterGoingBackAsksAgainAndForgetsTheOldFuture)
 {
-    const std::vector<std::string> halting = {
-        " ORIG 100",
-        "START ENT1 3",
-        "LOOP INC2 1",
-        " HLT",
-        " DEC1 1",
-        " J1P LOOP",
-        " HLT",
-        " END START",
-    };
-    TDebugRig rig(halting);
+    TDebugRig rig(HaltInLoop);
     rig.Dialogs.Halts = {haContinue, haContinue, haContinue, haStop};
     rig.RunExactly(100);
     ASSERT_EQ(rig.Machine().State(), msEnded);

@@ -6,20 +6,6 @@
 
 namespace {
 
-// Counts 1..5 into cell 2003 (line 4), then stores the same value again
-// (line 7), and halts.
-const std::vector<std::string> Counting = {
-    " ORIG 100",    // 1
-    "START ENTA 0", // 2
-    "LOOP INCA 1",  // 3
-    " STA 2003",    // 4
-    " CMPA =5=",    // 5
-    " JL LOOP",     // 6
-    " STA 2003",    // 7
-    " HLT",         // 8
-    " END START",   // 9
-};
-
 TEST(Watchpoints, ACellWatchStopsAfterTheInstructionThatChangedItWithOldAndNewValue)
 {
     TDebugRig rig(Counting);
