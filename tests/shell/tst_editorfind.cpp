@@ -7,6 +7,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/ModalAnswerer.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/TestMain.h"
@@ -34,11 +35,8 @@ const QString Loops = "LOOP LDA X\n"  // 1
 
 } // namespace
 
-class TestEditorFind : public QObject {
+class TestEditorFind : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
     TFindBar* Bar = nullptr;
 
     // Where the editor's selection stands: "line:column+length", lines and columns from 1.
@@ -61,19 +59,12 @@ class TestEditorFind : public QObject {
 private slots:
     void init()
     {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
+        StartIde();
         Bar = M->FindBar;
         I->SetSource(Loops);
         M->Editor->setFocus();
     }
-    void cleanup()
-    {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
-    }
+    void cleanup() { StopIde(); }
 
     void theEditMenuCommands_data()
     {

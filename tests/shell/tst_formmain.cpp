@@ -20,6 +20,7 @@
 #include "tests/support/widgets/ModalAnswerer.h"
 #include "tests/support/widgets/StopLongWork.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/Views.h"
 
@@ -46,11 +47,8 @@ bool WriteFile(const QString& Path, const QByteArray& Bytes)
 
 } // namespace
 
-class TestFormMain : public QObject {
+class TestFormMain : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
 
     bool Enabled(QAction* Action) const { return I->Enabled(Action); }
     TMIXMachine& Machine() const { return M->Machine(); }
@@ -84,18 +82,8 @@ class TestFormMain : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
-    }
-    void cleanup()
-    {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
-    }
+    void init() { StartIde(); }
+    void cleanup() { StopIde(); }
 
     void startsLikeAFreshIde()
     {

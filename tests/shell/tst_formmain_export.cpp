@@ -14,6 +14,7 @@
 #include "shell/FormMemory.h"
 #include "tests/support/core/FileLimit.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/ModalAnswerer.h"
 
@@ -55,11 +56,8 @@ TMIXProfileFormat FormatOf(const QByteArray& Bytes)
 
 } // namespace
 
-class TestFormMainExport : public QObject {
+class TestFormMainExport : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
     std::unique_ptr<QTemporaryDir> Dir;
 
     bool Enabled(QAction* Action) const { return I->Enabled(Action); }
@@ -129,17 +127,13 @@ class TestFormMainExport : public QObject {
 private slots:
     void init()
     {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
+        StartIde();
         Dir = std::make_unique<QTemporaryDir>();
         QVERIFY(Dir->isValid());
     }
     void cleanup()
     {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
+        StopIde();
         Dir.reset();
     }
 

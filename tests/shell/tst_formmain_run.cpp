@@ -17,6 +17,7 @@
 #include "tests/support/widgets/Pixels.h"
 #include "tests/support/widgets/ModalAnswerer.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/TempSettings.h"
 
 #include "tests/support/widgets/TestMain.h"
@@ -41,11 +42,8 @@ const QString Forever = " ORIG 100\nSTART INCA 1\n JMP START\n END START";
 
 } // namespace
 
-class TestFormMainRun : public QObject {
+class TestFormMainRun : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
 
     TMIXMachine& Machine() const { return M->Machine(); }
     int A() const { return Machine().CPU().A().Value(); }
@@ -77,17 +75,10 @@ class TestFormMainRun : public QObject {
 private slots:
     void init()
     {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
+        StartIde();
         M->actViewCPU->trigger();
     }
-    void cleanup()
-    {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
-    }
+    void cleanup() { StopIde(); }
 
     void runStopsAtABreakpoint()
     {

@@ -9,6 +9,7 @@
 #include "shell/FormMemory.h"
 #include "shell/FormReference.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/TestMain.h"
 
@@ -35,11 +36,8 @@ QString KeysOf(const QAction* Action) { return Action->shortcut().toString(QKeyS
 
 } // namespace
 
-class TestReference : public QObject {
+class TestReference : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
 
     TfrmReference* Open()
     {
@@ -48,18 +46,8 @@ class TestReference : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
-    }
-    void cleanup()
-    {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
-    }
+    void init() { StartIde(); }
+    void cleanup() { StopIde(); }
 
     void f1OpensOneWindowFromTheHelpMenu()
     {

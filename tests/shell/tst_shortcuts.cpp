@@ -8,6 +8,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/TestMain.h"
 
@@ -16,11 +17,8 @@
 #include <QtTest>
 #include <memory>
 
-class TestShortcuts : public QObject {
+class TestShortcuts : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
     // The file dialogs asked for, by title, in order; every one is cancelled.
     QStringList Asked;
 
@@ -50,9 +48,7 @@ class TestShortcuts : public QObject {
 private slots:
     void init()
     {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
+        StartIde();
         Asked.clear();
         for (TFileDialog* dialog : {M->OpenDlg, M->SaveDlg, I->Devices->OpenDlg(), I->Devices->SaveDlg()})
             Record(dialog);
@@ -60,12 +56,7 @@ private slots:
         I->SetSource(" HLT\n END 0");
         M->Editor->SetModified(true);
     }
-    void cleanup()
-    {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
-    }
+    void cleanup() { StopIde(); }
 
     void devicesWindowKeysWinWhileItIsActive_data()
     {

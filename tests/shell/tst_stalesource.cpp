@@ -7,6 +7,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "tests/support/widgets/Ide.h"
+#include "tests/support/widgets/IdeTest.h"
 #include "tests/support/widgets/TempSettings.h"
 #include "tests/support/widgets/TestMain.h"
 
@@ -18,11 +19,8 @@
 #include <QtTest>
 #include <memory>
 
-class TestStaleSource : public QObject {
+class TestStaleSource : public QObject, protected TIdeTest {
     Q_OBJECT
-    std::unique_ptr<TTempSettings> FSettings;
-    std::unique_ptr<TIde> I;
-    TfrmMain* M = nullptr;
 
     // The bar and the note as a person would see them, each checked against the other.
     bool Stale() const
@@ -37,18 +35,11 @@ class TestStaleSource : public QObject {
 private slots:
     void init()
     {
-        FSettings = std::make_unique<TTempSettings>();
-        I = std::make_unique<TIde>();
-        M = I->Main.get();
+        StartIde();
         // Room for the note beside the run's counts (see theNoteGivesWayToTheRunsCounts).
         M->resize(1400, M->height());
     }
-    void cleanup()
-    {
-        I.reset();
-        FSettings.reset();
-        M = nullptr;
-    }
+    void cleanup() { StopIde(); }
 
     void theBarComesWithAChangeAndGoesWithTheNextAssembly()
     {
