@@ -143,17 +143,13 @@ bool TMIXDebugger::TImpl::CheckInstruction(TMIXMachine& machine)
     CheckedAt = machine.Instructions();
     bool stop = false;
     for (TMIXStopCondition* entry : Checked) {
+        // The reason is built only for the entry that stops the run: this
+        // runs after every instruction.
         bool fired = false;
-        TMIXStopReason reason;
+        std::uint32_t now = 0;
         if (entry->Kind == skRegister) {
-            const std::uint32_t now = RegisterValue(machine, entry->Register);
-            if (now != Base[entry->Register]) {
-                fired = true;
-                reason.Kind = srWatchRegister;
-                reason.Register = entry->Register;
-                reason.Before = Base[entry->Register];
-                reason.After = now;
-            }
+            now = RegisterValue(machine, entry->Register);
+            fired = now != Base[entry->Register];
         } else {
             try {
                 fired = entry->Condition->Holds(machine);
@@ -167,11 +163,19 @@ bool TMIXDebugger::TImpl::CheckInstruction(TMIXMachine& machine)
                 }
                 continue;
             }
-            reason.Kind = srCondition;
-            reason.Text = entry->Text;
         }
         if (fired && Fire(*entry) && !stop) {
             stop = true;
+            TMIXStopReason reason;
+            if (entry->Kind == skRegister) {
+                reason.Kind = srWatchRegister;
+                reason.Register = entry->Register;
+                reason.Before = Base[entry->Register];
+                reason.After = now;
+            } else {
+                reason.Kind = srCondition;
+                reason.Text = entry->Text;
+            }
             reason.StopId = entry->Id;
             reason.Cell = cell;
             reason.Line = LineOf(cell);
