@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+class EMIXError;
+
 // The debugger's inside: the stop list's placement on the memory, the
 // checks after an instruction, the history and its replays.
 class TMIXDebugger::TImpl {
@@ -30,6 +32,8 @@ public:
     // (in place of any check set on the machine, which it leaves unset).
     void BeginRun();
     void EndRun();
+    // An instruction failed: the run ends there, and last says why.
+    void Failed(TMIXStopReason& last, const EMIXError& error);
     // The registers' values and the location counter as they are now.
     void Baseline();
     // Registers and conditions after the last instruction (once per count).

@@ -60,6 +60,14 @@ void TMIXDebugger::TImpl::AfterInstructions()
     Expected = Machine.Instructions();
 }
 
+void TMIXDebugger::TImpl::Failed(TMIXStopReason& last, const EMIXError& error)
+{
+    EndRun();
+    Expected = Machine.Instructions();
+    last.Kind = srError;
+    last.Message = error.what();
+}
+
 bool TMIXDebugger::Step()
 {
     FLastStop = {};
@@ -73,10 +81,7 @@ bool TMIXDebugger::Step()
     try {
         more = FMachine.Step();
     } catch (const EMIXError& error) {
-        FImpl->EndRun();
-        FImpl->Expected = FMachine.Instructions();
-        FLastStop.Kind = srError;
-        FLastStop.Message = error.what();
+        FImpl->Failed(FLastStop, error);
         throw;
     }
     FImpl->AfterInstructions();
@@ -133,10 +138,7 @@ bool TMIXDebugger::RunSteps(std::int64_t count)
             }
         }
     } catch (const EMIXError& error) {
-        FImpl->EndRun();
-        FImpl->Expected = FMachine.Instructions();
-        FLastStop.Kind = srError;
-        FLastStop.Message = error.what();
+        FImpl->Failed(FLastStop, error);
         throw;
     }
     FImpl->EndRun();
