@@ -14,6 +14,7 @@
 #include "controls/ModalResult.h"
 #include "controls/SortGrid.h"
 #include "controls/WinSplit.h"
+#include "debug/MIXDebugger.h"
 #include "devices/MIXDevice.h"
 #include "files/FileError.h"
 #include "machine/MIXMachine.h"
@@ -60,7 +61,8 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     // FormCreate: the machine, the assembler on the editor's lines, the
     // listing state and the idle update.
     FMachine = std::make_unique<TMIXMachine>();
-    FMachine->SetDialogs(&FDialogs);
+    FDebugger = std::make_unique<TMIXDebugger>(*FMachine);
+    FDebugger->SetDialogs(&FDialogs);
     new TModalOnTop(this);
     FJournal = std::make_unique<TMIXChangeJournal>(*FMachine);
     FAssembler = std::make_unique<TMIXAssembler>(Editor->Lines());
@@ -291,6 +293,7 @@ void TfrmMain::FormShow()
 void TfrmMain::ResetAll()
 {
     FMachine->Reset();
+    FDebugger->CutHistory();
     FAssembler->Reset();
     FListing->ResetState();
     FSourceWatch->Forget();

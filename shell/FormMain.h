@@ -2,7 +2,7 @@
 // The main window: the source editor and the debugger listing on two tabs, the
 // error pane, every command of the IDE as an action reached from the menus,
 // pop-up menus and four toolbars, the status bar and the title. It owns the
-// one machine and the one assembler of the program, and the change journal
+// one machine, its debugger and the one assembler of the program, and the change journal
 // that records what the machine changed between two refreshes; it wires them
 // to the CPU, memory and devices windows when it is first shown.
 // One class in eight sources: FormMain.cpp (creation, layout, first showing,
@@ -36,6 +36,7 @@ class TFormSave;
 class TMEditor;
 class TMIXAssembler;
 class TMIXChangeJournal;
+class TMIXDebugger;
 class TMIXMachine;
 class TRecentFiles;
 class TSortGrid;
@@ -64,6 +65,12 @@ public:
 
     TMIXMachine& Machine() const { return *FMachine; }
     TMIXAssembler& Assembler() const { return *FAssembler; }
+    // The debugger beside the machine: every Run and Step goes through it,
+    // with its stop list, its stop reason and the run's history.
+    TMIXDebugger& Debugger() const { return *FDebugger; }
+    // A window changed the debugger's stop list: the views that show it
+    // follow.
+    void StopListChanged();
     // What changed in the machine since the views last showed it; the one
     // listener of the memory and the location counter.
     const TMIXChangeJournal& Journal() const { return *FJournal; }
@@ -282,6 +289,8 @@ private:
     bool EditorTab() const;
     bool DebuggerTab() const;
     void RunLoop(TfrmBreak& Dialog);
+    // After a successful load: the debugger learns the new symbols and lines.
+    void AssembledIntoDebugger();
     static void ToggleWindow(QWidget* Window);
     // Toolbar layout (FormMainSettings.cpp).
     QRect DockedBounds(QToolBar* Toolbar) const;
@@ -295,6 +304,7 @@ private:
     void FloatToolbar(QToolBar* Toolbar, const QRect& Rect);
 
     std::unique_ptr<TMIXMachine> FMachine;
+    std::unique_ptr<TMIXDebugger> FDebugger;
     std::unique_ptr<TMIXAssembler> FAssembler;
     std::unique_ptr<TMIXChangeJournal> FJournal;
     TDebugListing* FListing = nullptr;

@@ -4,6 +4,7 @@
 #include "art/Icons.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
+#include "debug/MIXDebugger.h"
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
 #include "shell/FormCPU.h"
@@ -124,8 +125,11 @@ void TfrmMain::CreateActions()
             RefreshViews(); // the rows that lost their stop sign
         },
         [this] { actRunClearBreakpoints->setEnabled(DebuggerTab()); });
-    actRunResetDeviceData = MakeAction("actRunResetDeviceData", "Reset &Devices", QKeySequence(Qt::Key_F2), -1, {}, run,
-        [this] { FMachine->ResetDevices(); });
+    actRunResetDeviceData =
+        MakeAction("actRunResetDeviceData", "Reset &Devices", QKeySequence(Qt::Key_F2), -1, {}, run, [this] {
+            FMachine->ResetDevices();
+            FDebugger->CutHistory();
+        });
 
     actViewFile = MakeAction(
         "actViewFile", "&File", {}, -1, "File Toolbar", view, [this] { ToggleWindow(toolFile); },

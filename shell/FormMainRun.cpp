@@ -5,9 +5,11 @@
 #include "bridge/TextLineList.h"
 #include "controls/LongWork.h"
 #include "controls/MEditor.h"
+#include "debug/MIXDebugger.h"
 #include "machine/MIXMachine.h"
 #include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/LineMarks.h"
+#include "model/MIXMemory.h"
 #include "session/MIXChangeJournal.h"
 #include "session/MIXRunPacer.h"
 #include "shell/FormBreak.h"
@@ -24,6 +26,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,7 @@ void TfrmMain::actRunAssembleExecute()
     };
     try {
         FMachine->Load(FAssembler->Program());
+        AssembledIntoDebugger();
     } catch (...) {
         loaded();
         throw;
@@ -115,6 +119,22 @@ void TfrmMain::actRunAssembleExecute()
     FListing->BuildListing();
     PageCtrl->setCurrentWidget(tabDebugger);
 }
+
+void TfrmMain::AssembledIntoDebugger()
+{
+    // The listing's breakpoints are the cells' own flags, which the debugger
+    // sets afresh from its line entries: the ones set on the cells stay.
+    TMIXMemory& memory = FMachine->Memory();
+    std::vector<int> breakpoints;
+    for (int address = 0; address < MIXMemorySize; ++address)
+        if (memory.Cell(address).Breakpoint())
+            breakpoints.push_back(address);
+    FDebugger->Assembled(FAssembler->Lexicon(), Editor->Lines().Count());
+    for (int address : breakpoints)
+        memory.SetBreakpoint(address, true);
+}
+
+void TfrmMain::StopListChanged() { }
 
 void TfrmMain::RefreshViews()
 {
@@ -155,7 +175,7 @@ void TfrmMain::ExecuteMachine(bool Continuous)
 {
     if (!Continuous) {
         try {
-            FMachine->Step();
+            FDebugger->Step();
         } catch (...) {
             // The person looking at the registers after the error box sees
             // the state at the error.
@@ -209,7 +229,7 @@ void TfrmMain::RunLoop(TfrmBreak& Dialog)
     TClock::time_point lastRound = TClock::now();
     for (;;) {
         const TClock::time_point start = TClock::now();
-        if (!FMachine->RunSteps(pacer.Slice()))
+        if (!FDebugger->RunSteps(pacer.Slice()))
             return;
         const TClock::time_point end = TClock::now();
         pacer.SliceTook(end - start);

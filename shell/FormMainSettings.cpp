@@ -10,6 +10,7 @@
 #include "controls/NumEdit.h"
 #include "bridge/FilePath.h"
 #include "controls/SortGrid.h"
+#include "debug/MIXDebugger.h"
 #include "devices/MIXDevice.h"
 #include "files/TextFile.h"
 #include "machine/MIXMachine.h"
@@ -282,7 +283,11 @@ void TfrmMain::ApplyOptions(const TOptions& Options, const QFont& Font)
     SetHistoryLimit(Options.HistoryLimit);
 }
 
-void TfrmMain::SetHistoryLimit(int MB) { FHistoryLimit = MB; }
+void TfrmMain::SetHistoryLimit(int MB)
+{
+    FHistoryLimit = MB;
+    FDebugger->SetHistoryLimit(std::int64_t{MB} << 20);
+}
 
 void TfrmMain::ApplyEditorFont(const QFont& Font)
 {
