@@ -16,6 +16,7 @@ TMIXDebugger::~TMIXDebugger()
 }
 
 void TMIXDebugger::SetDialogs(TMIXMachineDialogs* dialogs) { FImpl->Recorder.SetLive(dialogs); }
+void TMIXDebugger::SetBackwardPoll(std::function<bool()> keepGoing) { FImpl->BackwardPoll = std::move(keepGoing); }
 TMIXMachineDialogs* TMIXDebugger::Dialogs() const { return FImpl->Recorder.Live(); }
 
 // ---- The stop list

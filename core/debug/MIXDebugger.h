@@ -4,6 +4,7 @@
 #include "debug/MIXStopReason.h"
 #include "machine/MIXMachineDialogs.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,16 @@ public:
     // a cell (hit counts aside), or to the oldest reachable instruction.
     // True when it found such a stop.
     bool RunBackward();
+    // Asked while RunBackward searches: before each stretch of history it
+    // replays and then every BackwardPollInstructions replayed instructions
+    // (a few milliseconds of work). False stops the search: RunBackward
+    // then puts the machine back exactly as it was when it began (the
+    // instruction it started from; the history and the hit counts as they
+    // were), says srStopRequested in LastStop and returns false. The poll
+    // may show a dialog and process events, but must not touch the machine
+    // or the debugger. nullptr (the default): the search is never stopped.
+    static constexpr std::int64_t BackwardPollInstructions = std::int64_t{1} << 19;
+    void SetBackwardPoll(std::function<bool()> keepGoing);
     // The present becomes the history's new start: a window edited a
     // register or a cell, or the program was loaded or reset.
     void CutHistory();

@@ -55,7 +55,8 @@ public:
     void Replay(std::int64_t count);
     // From the checkpoint, replays to end with the stop list probed: the
     // last count after the checkpoint's, before end (or at end when atEnd),
-    // at which a forward run would stop; -1 for none.
+    // at which a forward run would stop; -1 for none, or when the backward
+    // poll said stop (Abandoned).
     std::int64_t Probe(
         const TMIXHistory::TCheckpoint& checkpoint, std::int64_t end, bool atEnd, TMIXStopReason& reason);
     TMIXStopReason HistoryStart(const char* command) const;
@@ -65,6 +66,8 @@ public:
     TMIXDialogRecorder Recorder;
     TMIXHistory History;
     TMIXConditionCompiler Compiler;
+    std::function<bool()> BackwardPoll;
+    bool Abandoned = false;
     int NextId = 1;
     int SourceLines = INT_MAX;
     // The instruction count the debugger left the machine at; -1: none.

@@ -178,8 +178,15 @@ std::int64_t TMIXDebugger::TImpl::Probe(
     std::int64_t last = -1;
     try {
         while (Machine.Instructions() < end) {
+            if (BackwardPoll && !BackwardPoll()) {
+                Abandoned = true;
+                last = -1;
+                break;
+            }
             const std::int64_t start = Machine.Instructions();
-            const bool more = Machine.RunSteps(end - start);
+            // A slice of a replay ends as the whole would have at its
+            // count, so the probe may stop anywhere to ask the poll.
+            const bool more = Machine.RunSteps(std::min(end - start, BackwardPollInstructions));
             const std::int64_t now = Machine.Instructions();
             if (now >= end && !atEnd)
                 break;
@@ -255,10 +262,17 @@ bool TMIXDebugger::RunBackward()
     const std::int64_t now = FMachine.Instructions();
     std::int64_t end = now;
     const TMIXHistory::TCheckpoint* checkpoint = FImpl->History.AtOrBefore(end - 1);
+    FImpl->Abandoned = false;
     while (checkpoint) {
         TMIXStopReason reason;
         // Now is no stop to go back to; a checkpoint's count may be.
         const std::int64_t found = FImpl->Probe(*checkpoint, end, end != now, reason);
+        if (FImpl->Abandoned) {
+            FImpl->GoTo(now);
+            FLastStop.Kind = srStopRequested;
+            FLastStop.Instructions = now;
+            return false;
+        }
         if (found >= 0) {
             FImpl->GoTo(found);
             FLastStop = reason;

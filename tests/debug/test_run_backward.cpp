@@ -66,6 +66,59 @@ TEST(RunBackward, WithNoStopOnTheWayGoesToTheStartAndSaysSo)
     EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Step Back stopped at the start of the run");
 }
 
+TEST(RunBackward, APollThatSaysStopPutsTheMachineBackWhereTheSearchBegan)
+{
+    // A condition that never holds: the search goes through every stretch
+    // of the history, asking the poll before each.
+    const struct {
+        int StopAtCall;
+        std::int64_t RunTo; // 1000: to the end
+    } cases[] = {{1, 12}, {4, 12}, {2, 1000}, {6, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stop at call " + std::to_string(c.StopAtCall) + ", run to " + std::to_string(c.RunTo));
+        // The same run twice: one searched with the poll, one without as the reference.
+        TDebugRig rig(Counting);
+        TDebugRig reference(Counting);
+        for (TDebugRig* r : {&rig, &reference}) {
+            r->Debugger().SetCheckpointInterval(2);
+            r->Debugger().AddCondition("NEVER", r->Symbols());
+            r->RunExactly(c.RunTo);
+        }
+        const std::vector<std::string> before = rig.State();
+        const std::int64_t now = rig.Machine().Instructions();
+        int calls = 0;
+        rig.Debugger().SetBackwardPoll([&] { return ++calls < c.StopAtCall; });
+
+        EXPECT_FALSE(rig.Debugger().RunBackward());
+        EXPECT_EQ(calls, c.StopAtCall);
+        EXPECT_EQ(rig.Debugger().LastStop().Kind, srStopRequested);
+        EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Stopped");
+        EXPECT_EQ(rig.Debugger().LastStop().Instructions, now);
+        EXPECT_EQ(rig.Machine().Instructions(), now);
+        EXPECT_EQ(rig.State(), before);
+        EXPECT_EQ(rig.Debugger().Stops()[0].Hits, 0);
+
+        // The history is whole: without the poll the search ends as in a run never stopped.
+        rig.Debugger().SetBackwardPoll(nullptr);
+        EXPECT_FALSE(reference.Debugger().RunBackward());
+        EXPECT_FALSE(rig.Debugger().RunBackward());
+        EXPECT_EQ(rig.Debugger().LastStop().StatusText(), "Run Backward stopped at the start of the run");
+        EXPECT_EQ(rig.State(), reference.State());
+    }
+}
+
+TEST(RunBackward, AsksThePollEverySoManyReplayedInstructions)
+{
+    TDebugRig rig({" ORIG 100", "START INCA 1", " JMP START", " HLT", " END START"});
+    const std::int64_t run = 3 * TMIXDebugger::BackwardPollInstructions + 10;
+    rig.RunExactly(run);
+    std::int64_t calls = 0;
+    rig.Debugger().SetBackwardPoll([&] { return ++calls > 0; });
+    EXPECT_FALSE(rig.Debugger().RunBackward());
+    EXPECT_EQ(rig.Machine().Instructions(), 0);
+    EXPECT_GE(calls, run / TMIXDebugger::BackwardPollInstructions);
+}
+
 TEST(History, AnEditCutsTheHistoryThere)
 {
     TDebugRig rig(Counting);
