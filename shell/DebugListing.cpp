@@ -250,6 +250,24 @@ void TDebugListing::AutoSize()
     }
 }
 
+void TDebugListing::UnmarkRestoredWords(const std::function<std::uint32_t(int Address)>& Loaded)
+{
+    bool unmarked = false;
+    for (int r = FGrid->FixedRows(); r < FModel.RowCount(); ++r) {
+        TListingRow& row = FModel.Row(r);
+        if (!row.Modified || !row.Placed || FMachine.Memory().Peek(row.Address).Bits() != Loaded(row.Address))
+            continue;
+        row.Modified = false;
+        FGrid->SetCells(colGutter, r, FModel.CellText(colGutter, r));
+        FGrid->InvalidateRow(r);
+        if (r < static_cast<int>(FTextWidths.size()))
+            MeasureRow(r);
+        unmarked = true;
+    }
+    if (unmarked)
+        AutoSize();
+}
+
 void TDebugListing::MeasureRow(int Row)
 {
     QFont font = Row < FGrid->FixedRows() ? FWindowFont : FGrid->font();

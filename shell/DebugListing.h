@@ -70,6 +70,9 @@ public:
     // The program image follows the memory cell's word; the row shows it
     // with "Mod" in the gutter and in italics.
     void ShowModifiedWord(int Address, int Row);
+    // After going back in a run: a row whose cell holds again the word
+    // loaded there (Loaded(Address), as bits) is no longer "Mod".
+    void UnmarkRestoredWords(const std::function<std::uint32_t(int Address)>& Loaded);
     // Between the two, the columns are sized once at the end instead of for
     // every modified word or count shown; calls nest.
     void BeginUpdate() { ++FUpdateDepth; }

@@ -234,6 +234,11 @@ void TfrmMain::CreateLayout()
         statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    lblStopReason = new QLabel(this);
+    lblStopReason->setObjectName(QStringLiteral("lblStopReason"));
+    lblStopReason->setMinimumWidth(1); // shortened to the room there is, never widening the window
+    statusBar()->addPermanentWidget(lblStopReason);
+    lblStopReason->hide();
     lblStaleNote = new QLabel(QStringLiteral("Modified since assembly"), this);
     lblStaleNote->setObjectName(QStringLiteral("lblStaleNote"));
     statusBar()->addPermanentWidget(lblStaleNote);
@@ -262,13 +267,13 @@ void TfrmMain::FormShow()
     FMachine->OnHalt = [this](TMIXMachine& Sender) { MachineHalted(Sender); };
     if (FCPU) {
         FCPU->SetCPU(&FMachine->CPU());
-        FCPU->OnRefreshViews = [this] { RefreshViews(); };
+        FCPU->OnRefreshViews = [this] { ViewEdited(); };
     }
     if (FMemory) {
         FMemory->OnMemoryChange = [this](void* Sender, int Address, std::uint8_t Kind) {
             FListing->MemoryChanged(Sender, Address, Kind);
         };
-        FMemory->OnRefreshViews = [this] { RefreshViews(); };
+        FMemory->OnRefreshViews = [this] { ViewEdited(); };
         FMemory->AttachMemory(&FMachine->Memory());
         FMemory->AttachLocationCounter(&FMachine->CPU().LC());
     }
@@ -294,6 +299,8 @@ void TfrmMain::ResetAll()
 {
     FMachine->Reset();
     FDebugger->CutHistory();
+    FStopText.clear();
+    FLoadedWords.clear();
     FAssembler->Reset();
     FListing->ResetState();
     FSourceWatch->Forget();

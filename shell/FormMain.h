@@ -104,6 +104,12 @@ public:
     bool CanStepBack() const;
     void StepBack();
     void RunBackward();
+    // An edit in the CPU or memory window: the history starts again there,
+    // and every view shows the edit.
+    void ViewEdited();
+    // Why the last Run, Step, Step Back or Run Backward stopped, as the
+    // status bar shows it; empty after any other command.
+    QString StopText() const { return FStopText; }
     // The Break Execution dialog of the Run in progress; nullptr otherwise.
     TfrmBreak* BreakDialog() const { return FBreakDialog; }
     // Milliseconds between two rounds of message processing in a Run, at most.
@@ -197,6 +203,7 @@ public:
     QFrame* pnlStale;
     QLabel* lblStale;
     QLabel* lblStaleNote;
+    QLabel* lblStopReason;
     TWinSplit* WinSplit;
     QWidget* pnlErrors;
     QListWidget* lstErrors;
@@ -289,6 +296,10 @@ private:
     bool EditorTab() const;
     bool DebuggerTab() const;
     void RunLoop(TfrmBreak& Dialog);
+    // Step Back or Run Backward: Go under the wait cursor, then the views and the stop text.
+    void GoBack(const std::function<void()>& Go);
+    // After a command that ran or went back: the views and the reason it stopped.
+    void StopShown();
     // After a successful load: the debugger learns the new symbols and lines.
     void AssembledIntoDebugger();
     static void ToggleWindow(QWidget* Window);
@@ -319,6 +330,10 @@ private:
     bool FReloadLastFile = false;
     bool FAutoResetDevices = false;
     int FHistoryLimit = 256;
+    QString FStopText;
+    // The words as the last assembly loaded them, for the listing's "Mod"
+    // marks after going back; empty with nothing loaded.
+    std::vector<std::uint32_t> FLoadedWords;
     bool FShown = false;
     QString FStartupFile;
     int FIdleHook = 0;

@@ -2,11 +2,13 @@
 // of the values the CPU and memory windows show (the Decimal column, float
 // values in their tooltips), with the pop-up menus of those windows.
 #include "art/Icons.h"
+#include "debug/MIXDebugger.h"
 #include "machine/MIXMachine.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
+#include "shell/WaitCursor.h"
 #include <QMenu>
 
 void TfrmMain::CreateDebugActions()
@@ -57,8 +59,43 @@ void TfrmMain::FillViewPopups()
     }
 }
 
-bool TfrmMain::CanStepBack() const { return false; }
+bool TfrmMain::CanStepBack() const { return !FBreakDialog && FDebugger->CanStepBack(); }
 
-void TfrmMain::StepBack() { }
+void TfrmMain::StepBack()
+{
+    GoBack([this] { FDebugger->StepBack(); });
+}
 
-void TfrmMain::RunBackward() { }
+void TfrmMain::RunBackward()
+{
+    GoBack([this] { FDebugger->RunBackward(); });
+}
+
+void TfrmMain::GoBack(const std::function<void()>& Go)
+{
+    if (FBreakDialog)
+        return;
+    FStopText.clear();
+    try {
+        // Going back replays from a checkpoint: a long way back takes a while.
+        TWaitCursor wait;
+        Go();
+    } catch (...) {
+        StopShown();
+        throw;
+    }
+    StopShown();
+    // The marks of the stores undone go with them. A word changed and
+    // changed back before the instruction gone back to loses its mark too:
+    // the history keeps states, not which stores happened.
+    if (!FLoadedWords.empty())
+        FListing->UnmarkRestoredWords([this](int Address) { return FLoadedWords[static_cast<size_t>(Address)]; });
+}
+
+void TfrmMain::ViewEdited()
+{
+    // The history cannot replay an edit: the edited state is its new start.
+    FDebugger->CutHistory();
+    FStopText.clear();
+    RefreshViews();
+}

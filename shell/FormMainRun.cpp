@@ -18,6 +18,7 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/SourceWatch.h"
+#include "shell/WaitCursor.h"
 #include <algorithm>
 #include <QLabel>
 #include <QApplication>
@@ -27,18 +28,6 @@
 #include <QTabWidget>
 #include <chrono>
 #include <vector>
-
-namespace {
-
-// Restores the screen cursor however the block is left.
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-} // namespace
 
 bool TfrmMain::SourceStale() const { return FSourceWatch->Stale(); }
 
@@ -59,19 +48,36 @@ void TfrmMain::UpdateStaleSource()
 
 void TfrmMain::FitStaleNote()
 {
-    // The note shows only where the run's counts keep room for their whole
-    // text: the bar above the listing says the same, and the counts are what
-    // a person reads while the program runs. The counts panel stretches, so
-    // its room is what the bar's width leaves beside the fixed panels.
-    bool show = !pnlStale->isHidden();
-    if (show) {
-        constexpr int Gaps = 48; // the panels' spacing and frames and the size grip
-        const QLabel* counts = StatusPanels[2];
-        int need = counts->fontMetrics().horizontalAdvance(counts->text()) + lblStaleNote->sizeHint().width() + Gaps;
-        for (int i = 0; i < 2; ++i)
-            need += std::max(StatusPanels[i]->minimumWidth(), StatusPanels[i]->sizeHint().width());
-        show = statusBar()->width() >= need;
+    // The notes show only where the run's counts keep room for their whole
+    // text: the counts are what a person reads while the program runs. The
+    // counts panel stretches, so the notes' room is what the bar's width
+    // leaves beside the fixed panels. Why the last command stopped comes
+    // first, shortened if it must be: it is news, and the next command clears
+    // it; the bar above the listing says what the stale note says.
+    constexpr int Gaps = 48; // the panels' spacing and frames and the size grip
+    constexpr int NoteGap = 8;
+    const QLabel* counts = StatusPanels[2];
+    int need = counts->fontMetrics().horizontalAdvance(counts->text()) + Gaps;
+    for (int i = 0; i < 2; ++i)
+        need += std::max(StatusPanels[i]->minimumWidth(), StatusPanels[i]->sizeHint().width());
+    int room = statusBar()->width() - need;
+
+    QString stop;
+    if (!FStopText.isEmpty() && room > 0) {
+        stop = lblStopReason->fontMetrics().elidedText(FStopText, Qt::ElideRight, room);
+        if (stop.size() < 4)
+            stop.clear(); // an ellipsis and little else says nothing
     }
+    if (lblStopReason->text() != stop) {
+        lblStopReason->setText(stop);
+        lblStopReason->setToolTip(stop == FStopText ? QString() : FStopText);
+    }
+    if (stop.isEmpty() != lblStopReason->isHidden())
+        lblStopReason->setVisible(!stop.isEmpty());
+    if (!stop.isEmpty())
+        room -= lblStopReason->fontMetrics().horizontalAdvance(stop) + NoteGap;
+
+    const bool show = !pnlStale->isHidden() && room >= lblStaleNote->sizeHint().width();
     if (show == lblStaleNote->isHidden())
         lblStaleNote->setVisible(show);
 }
@@ -125,6 +131,9 @@ void TfrmMain::AssembledIntoDebugger()
     // The listing's breakpoints are the cells' own flags, which the debugger
     // sets afresh from its line entries: the ones set on the cells stay.
     TMIXMemory& memory = FMachine->Memory();
+    FLoadedWords.assign(MIXMemorySize, 0);
+    for (int address = 0; address < MIXMemorySize; ++address)
+        FLoadedWords[static_cast<size_t>(address)] = memory.Peek(address).Bits();
     std::vector<int> breakpoints;
     for (int address = 0; address < MIXMemorySize; ++address)
         if (memory.Cell(address).Breakpoint())
@@ -173,20 +182,21 @@ void TfrmMain::SetViewsEnabled(bool Enabled)
 
 void TfrmMain::ExecuteMachine(bool Continuous)
 {
+    if (FBreakDialog)
+        return; // a Run is already in progress
+    FStopText.clear();
     if (!Continuous) {
         try {
             FDebugger->Step();
         } catch (...) {
             // The person looking at the registers after the error box sees
             // the state at the error.
-            RefreshViews();
+            StopShown();
             throw;
         }
-        RefreshViews();
+        StopShown();
         return;
     }
-    if (FBreakDialog)
-        return; // a Run is already in progress
     // Disabled windows lose the keyboard focus; it comes back afterwards, so
     // F9 and F7 work again at once.
     const QPointer<QWidget> focus = QApplication::focusWidget();
@@ -209,11 +219,17 @@ void TfrmMain::ExecuteMachine(bool Continuous)
         RunLoop(*dialog);
     } catch (...) {
         cleanUp();
-        RefreshViews();
+        StopShown();
         throw;
     }
     cleanUp();
+    StopShown();
+}
+
+void TfrmMain::StopShown()
+{
     RefreshViews();
+    FStopText = QString::fromStdString(FDebugger->LastStop().StatusText());
 }
 
 void TfrmMain::RunLoop(TfrmBreak& Dialog)
@@ -240,8 +256,10 @@ void TfrmMain::RunLoop(TfrmBreak& Dialog)
             TTextLineList::FlushAll();
             QCoreApplication::processEvents();
             lastRound = TClock::now();
-            if (!Dialog.isVisible())
+            if (!Dialog.isVisible()) {
+                FDebugger->SetLastStop(srStopRequested);
                 return;
+            }
             pacer.RoundTook(lastRound - end);
         }
     }
