@@ -114,6 +114,9 @@ public:
     TfrmBreak* BreakDialog() const { return FBreakDialog; }
     // Milliseconds between two rounds of message processing in a Run, at most.
     static constexpr int RunMessageIntervalMs = 10;
+    // A Run Backward that searches longer than this shows the Break
+    // Execution dialog, which can stop it.
+    static constexpr int BackwardBreakDelayMs = 250;
 
     // The idle update: every action's enabled and ticked state, the title and
     // the status bar.
@@ -296,6 +299,11 @@ private:
     bool EditorTab() const;
     bool DebuggerTab() const;
     void RunLoop(TfrmBreak& Dialog);
+    // The Break Execution dialog of a Run or a long Run Backward, with the
+    // windows disabled meanwhile; closed, the windows are enabled again and
+    // the focus goes back to Focus.
+    TfrmBreak* OpenBreakDialog();
+    void CloseBreakDialog(const QPointer<QWidget>& Focus);
     // Step Back or Run Backward: Go under the wait cursor, then the views and the stop text.
     void GoBack(const std::function<void()>& Go);
     // After a command that ran or went back: the views and the reason it stopped.

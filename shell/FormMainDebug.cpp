@@ -9,7 +9,9 @@
 #include "shell/FormMain.h"
 #include "shell/FormMemory.h"
 #include "shell/WaitCursor.h"
+#include <QApplication>
 #include <QMenu>
+#include <chrono>
 
 void TfrmMain::CreateDebugActions()
 {
@@ -68,7 +70,32 @@ void TfrmMain::StepBack()
 
 void TfrmMain::RunBackward()
 {
-    GoBack([this] { FDebugger->RunBackward(); });
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const auto started = std::chrono::steady_clock::now();
+    FDebugger->SetBackwardPoll([this, started] {
+        if (!FBreakDialog) {
+            if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(BackwardBreakDelayMs))
+                return true;
+            OpenBreakDialog();
+            // The dialog's own hourglass says the search goes on; its button must look pressable.
+            QApplication::changeOverrideCursor(Qt::ArrowCursor);
+        }
+        QCoreApplication::processEvents();
+        return FBreakDialog && FBreakDialog->isVisible();
+    });
+    GoBack([this, focus] {
+        struct TEnd {
+            TfrmMain& Main;
+            const QPointer<QWidget>& Focus;
+            ~TEnd()
+            {
+                Main.FDebugger->SetBackwardPoll(nullptr);
+                if (Main.FBreakDialog)
+                    Main.CloseBreakDialog(Focus);
+            }
+        } end{*this, focus};
+        FDebugger->RunBackward();
+    });
 }
 
 void TfrmMain::GoBack(const std::function<void()>& Go)

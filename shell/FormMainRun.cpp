@@ -200,6 +200,20 @@ void TfrmMain::ExecuteMachine(bool Continuous)
     // Disabled windows lose the keyboard focus; it comes back afterwards, so
     // F9 and F7 work again at once.
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    TfrmBreak* dialog = OpenBreakDialog();
+    try {
+        RunLoop(*dialog);
+    } catch (...) {
+        CloseBreakDialog(focus);
+        StopShown();
+        throw;
+    }
+    CloseBreakDialog(focus);
+    StopShown();
+}
+
+TfrmBreak* TfrmMain::OpenBreakDialog()
+{
     auto* dialog = new TfrmBreak(this);
     FBreakDialog = dialog;
     SetViewsEnabled(false);
@@ -207,23 +221,17 @@ void TfrmMain::ExecuteMachine(bool Continuous)
     dialog->setEnabled(true);
     dialog->show();
     dialog->repaint();
-    const auto cleanUp = [this, dialog, focus] {
-        SetViewsEnabled(true);
-        delete dialog;
-        if (focus && focus->isVisible()) {
-            focus->activateWindow();
-            focus->setFocus();
-        }
-    };
-    try {
-        RunLoop(*dialog);
-    } catch (...) {
-        cleanUp();
-        StopShown();
-        throw;
+    return dialog;
+}
+
+void TfrmMain::CloseBreakDialog(const QPointer<QWidget>& Focus)
+{
+    SetViewsEnabled(true);
+    delete FBreakDialog.data();
+    if (Focus && Focus->isVisible()) {
+        Focus->activateWindow();
+        Focus->setFocus();
     }
-    cleanUp();
-    StopShown();
 }
 
 void TfrmMain::StopShown()

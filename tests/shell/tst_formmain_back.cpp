@@ -263,6 +263,42 @@ private slots:
         QCOMPARE(Machine().Instructions(), 2);
     }
 
+    // A Run Backward that searches a long way shows the Break Execution
+    // dialog; Break puts the program back where the search began.
+    void breakStopsALongRunBackward()
+    {
+        QVERIFY(I->Assemble(Forever));
+        QTimer::singleShot(1500, M, [this] {
+            if (TfrmBreak* dialog = M->BreakDialog())
+                QTest::mouseClick(dialog->btnBreak, Qt::LeftButton);
+        });
+        I->Run();
+        const std::int64_t ran = Machine().Instructions();
+        const int a = Machine().CPU().A().Value();
+        // A breakpoint no instruction reaches: the search goes back through everything.
+        Machine().Memory().SetBreakpoint(300, true);
+        bool shown = false, enabled = true;
+        QTimer breaker;
+        QObject::connect(&breaker, &QTimer::timeout, M, [&] {
+            if (TfrmBreak* dialog = M->BreakDialog()) {
+                shown = dialog->isVisible();
+                enabled = M->isEnabled() || I->CPU->isEnabled();
+                QTest::mouseClick(dialog->btnBreak, Qt::LeftButton);
+            }
+        });
+        breaker.start(TfrmMain::BackwardBreakDelayMs + 50);
+        I->Key(Qt::Key_F9, Qt::ShiftModifier);
+        breaker.stop();
+        QVERIFY(shown);
+        QVERIFY(!enabled);
+        QVERIFY(!M->BreakDialog());
+        QVERIFY(M->isEnabled() && I->CPU->isEnabled());
+        QCOMPARE(Machine().Instructions(), ran);
+        QCOMPARE(Machine().CPU().A().Value(), a);
+        QCOMPARE(M->StopText(), "Stopped");
+        QVERIFY(Offered(M->actRunRunBackward));
+    }
+
     // Step Back at the start of the history says so, and is offered no more.
     void stepBackAtTheStartSaysSoAndIsDisabled()
     {
