@@ -6,6 +6,7 @@
 #include "bridge/TextBridge.h"
 #include "bridge/TextLineList.h"
 #include "controls/MEditor.h"
+#include "debug/MIXDebugger.h"
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
 #include "model/MIXProgram.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -319,9 +321,41 @@ void TDebugListing::ToggleBreakpoint()
     const int address = AddressOfRow(FClickRow);
     if (FClickRow < 1 || address == -1)
         return;
-    TMIXMemoryCell& cell = FMachine.Memory().Cell(address);
-    cell.SetBreakpoint(!cell.Breakpoint());
+    TMIXMemory& memory = FMachine.Memory();
+    const bool on = !memory.Breakpoint(address);
+    const int line = memory.SourceLine(address) + 1;
+    if (FDebugger && line > 0) {
+        if (on) {
+            const int before = FDebugger->LineBreakpoint(line);
+            const int id = FDebugger->AddLineBreakpoint(line);
+            FDebugger->SetEnabled(id, true);
+            if (!memory.Breakpoint(address) && id != before)
+                FDebugger->Remove(id); // a line past the source's: the cell's flag below
+        } else {
+            std::vector<int> gone;
+            for (const TMIXStopCondition& stop : FDebugger->Stops())
+                if (stop.Line == line && (stop.Kind == skLine || (stop.Kind == skCondition && stop.Enabled)))
+                    gone.push_back(stop.Id);
+            for (int id : gone)
+                FDebugger->Remove(id);
+        }
+    }
+    if (memory.Breakpoint(address) != on)
+        memory.SetBreakpoint(address, on);
     FGrid->InvalidateRow(FClickRow);
+}
+
+void TDebugListing::ClearBreakpoints()
+{
+    if (FDebugger) {
+        std::vector<int> gone;
+        for (const TMIXStopCondition& stop : FDebugger->Stops())
+            if (stop.Line > 0 && (stop.Kind == skLine || stop.Kind == skCondition))
+                gone.push_back(stop.Id);
+        for (int id : gone)
+            FDebugger->Remove(id);
+    }
+    FMachine.Memory().ClearBreakpoints();
 }
 
 void TDebugListing::GotoInstrAddr()

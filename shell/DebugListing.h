@@ -22,6 +22,7 @@ class QMouseEvent;
 class QPainter;
 class TMEditor;
 class TMIXAssembler;
+class TMIXDebugger;
 class TMIXInstruction;
 class TMIXMachine;
 
@@ -34,6 +35,9 @@ public:
         TSortGrid* Grid, TMIXMachine& Machine, TMIXAssembler& Assembler, TMEditor* Editor, QObject* Owner = nullptr);
 
     TSortGrid* Grid() const { return FGrid; }
+    // The debugger whose line entries the breakpoints are (Toggle Breakpoint,
+    // Clear All Breakpoints); not owned. Unset, they are the cells' own flags.
+    void SetDebugger(TMIXDebugger* Debugger) { FDebugger = Debugger; }
     // Row of the instruction at the location counter; -1 when there is none.
     int CurrentRow() const { return FCurrentRow; }
     // The cell last selected, clicked or right-clicked; ClickRow is where
@@ -84,7 +88,14 @@ public:
     // The commands that act on the listing; each Can... is the enabling
     // rule apart from the Debugger tab being active.
     bool CanToggleBreakpoint() const;
+    // A row with a stop sign loses it, with the debugger's line breakpoint
+    // and the conditions on its line; a row without one gets a line
+    // breakpoint. A cell the debugger places no line on (an assembler's
+    // generated word) keeps a flag of its own.
     void ToggleBreakpoint();
+    // Every line breakpoint and every condition on a line go, and every
+    // cell's own flag; watchpoints and conditions checked at every step stay.
+    void ClearBreakpoints();
     bool CanGotoInstrAddr() const { return ReferencedLine() != -1; }
     void GotoInstrAddr();
     bool CanGotoSourceLine() const;
@@ -156,6 +167,7 @@ private:
     TSortGrid* FGrid;
     TMIXMachine& FMachine;
     TMIXAssembler& FAssembler;
+    TMIXDebugger* FDebugger = nullptr;
     TMEditor* FEditor;
     QFont FWindowFont;
 

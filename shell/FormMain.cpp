@@ -22,6 +22,7 @@
 #include "mixwidgets/DiagnosticItems.h"
 #include "mixwidgets/MIXHighlighter.h"
 #include "session/MIXChangeJournal.h"
+#include "shell/FormBreakpoints.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMemory.h"
@@ -77,6 +78,7 @@ TfrmMain::TfrmMain(QWidget* Parent) : QMainWindow(Parent), FDialogs(this)
     CreateExportActions();
     CreateFindActions();
     CreateDebugActions();
+    CreateBreakpointActions();
     CreateMenus();
     CreateToolbars();
 
@@ -278,6 +280,7 @@ void TfrmMain::FormShow()
         FMemory->AttachLocationCounter(&FMachine->CPU().LC());
     }
     FillViewPopups();
+    FillBreakpointPopups();
     if (FDevices)
         for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
             FMachine->Device(unit).SetData(&FDevices->LinesForUnit(unit));
@@ -301,6 +304,7 @@ void TfrmMain::ResetAll()
     FDebugger->CutHistory();
     FStopText.clear();
     FLoadedWords.clear();
+    FDebugger->ResetHits();
     FAssembler->Reset();
     FListing->ResetState();
     FSourceWatch->Forget();
@@ -312,6 +316,7 @@ void TfrmMain::PrepareNewSource()
 {
     ResetAll();
     FMachine->Memory().ClearBreakpoints();
+    SwitchStopList();
     PageCtrl->setCurrentWidget(tabEditor);
 }
 
@@ -415,13 +420,15 @@ void TfrmMain::FormClose()
         FDevices->FormSave()->SavePlacement();
     if (FReference)
         FReference->FormSave()->SavePlacement();
+    if (FBreakpoints)
+        FBreakpoints->FormSave()->SavePlacement();
     try {
         settings.Flush();
     } catch (const EFileError& e) {
         ShowErrorBox(QStringLiteral("Cannot save the settings to \"%1\".\n%2")
                          .arg(QDir::toNativeSeparators(settings.FileName()), QString::fromLocal8Bit(e.what())));
     }
-    for (QWidget* view : std::initializer_list<QWidget*>{FCPU, FMemory, FDevices})
+    for (QWidget* view : std::initializer_list<QWidget*>{FCPU, FMemory, FDevices, FBreakpoints})
         if (view)
             view->close();
 }

@@ -11,9 +11,11 @@
 // FormMainSettings.cpp (the settings, the options, the toolbars' places, the
 // About box), FormMainExport.cpp (Export Listing, the cycle bars),
 // FormMainFind.cpp (Find, Replace, Go to Line), FormMainReference.cpp (the
-// MIXAL Reference window) and FormMainDebug.cpp (going back in a run, the
-// values shown in the CPU and memory windows).
+// MIXAL Reference window), FormMainDebug.cpp (going back in a run, the
+// values shown in the CPU and memory windows) and FormMainBreakpoints.cpp
+// (the Breakpoints window, watching a cell, each file's stop list).
 #include "app/Options.h"
+#include "debug/MIXStopCondition.h"
 #include "report/MIXProfile.h"
 #include "shell/DebugListing.h"
 #include "shell/FormBreak.h"
@@ -47,6 +49,7 @@ class TfrmMemory;
 class TSettingsStore;
 class TSourceWatch;
 class TfrmReference;
+class TfrmBreakpoints;
 struct TKeyGroup;
 struct TMIXDiagnostic;
 
@@ -186,6 +189,20 @@ public:
     // whole of the run's counts.
     void FitStaleNote();
 
+    // The Breakpoints window (FormMainBreakpoints.cpp): the debugger's stop list.
+    TfrmBreakpoints* BreakpointsView() const;
+    // Watch Cell (any write) and Break When Cell Changes: a watchpoint on the
+    // cell, shown in the Breakpoints window.
+    void WatchCell(int Address, TMIXWatchMode Mode);
+    // The stop list belongs to the source file: the settings keep it under
+    // "Breakpoints", one value per file named by StopListKey (the full path
+    // with "%" and "/" written as "%25" and "%2F"). SwitchStopList, after
+    // the editor took another file (or none), saves the list of the file it
+    // left and reads the new file's.
+    static QString StopListKey(const QString& FileName);
+    void SaveStopList(const QString& FileName);
+    void SwitchStopList();
+
     // Handlers.
     void FormShow();
     bool FormCloseQuery();
@@ -255,6 +272,11 @@ public:
     QAction* actViewCPU;
     QAction* actViewMemory;
     QAction* actViewDevices;
+    QAction* actViewBreakpoints;
+    QAction* actGridWatchCell;
+    QAction* actGridBreakWhenCellChanges;
+    QAction* actMemoryWatchCell;
+    QAction* actMemoryBreakWhenCellChanges;
     QAction* actGridGotoInstrAddr;
     QAction* actGotoSourceLine;
     QAction* actFileExportListing;
@@ -291,6 +313,11 @@ private:
     void CreateDebugActions();
     // The CPU and memory windows' pop-up menus, once the windows are known.
     void FillViewPopups();
+    // The Breakpoints window with its View command, and Watch Cell and Break
+    // When Cell Changes for the listing and the memory window.
+    void CreateBreakpointActions();
+    // Their places in the listing's and the memory window's pop-up menus.
+    void FillBreakpointPopups();
     // An action of the action list. Its update rule, when given, runs on idle
     // and again just before it executes, so a stale enabled state never lets
     // a command run where it may not.
@@ -333,6 +360,9 @@ private:
     QPointer<TfrmMemory> FMemory;
     QPointer<TfrmBreak> FBreakDialog;
     QPointer<TfrmReference> FReference;
+    QPointer<TfrmBreakpoints> FBreakpoints;
+    // The file whose stop list the debugger holds; empty for an untitled text.
+    QString FStopListFile;
     TSourceWatch* FSourceWatch = nullptr;
     std::vector<TActionRule> FRules;
     bool FReloadLastFile = false;

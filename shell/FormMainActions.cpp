@@ -7,6 +7,7 @@
 #include "debug/MIXDebugger.h"
 #include "machine/MIXMachine.h"
 #include "model/Globals.h"
+#include "shell/FormBreakpoints.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
@@ -76,9 +77,15 @@ void TfrmMain::CreateActions()
         });
     actFileSave = MakeAction(
         "actFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), mgSave, "Save", file,
-        [this] { Editor->SaveFile(false); }, [this] { actFileSave->setEnabled(Editor->Modified()); });
-    actFileSaveAs =
-        MakeAction("actFileSaveAs", "Save &As...", {}, -1, "Save As...", file, [this] { Editor->SaveFile(true); });
+        [this] {
+            Editor->SaveFile(false);
+            FStopListFile = Editor->FileName(); // named now, the text takes its stop list along
+        },
+        [this] { actFileSave->setEnabled(Editor->Modified()); });
+    actFileSaveAs = MakeAction("actFileSaveAs", "Save &As...", {}, -1, "Save As...", file, [this] {
+        Editor->SaveFile(true);
+        FStopListFile = Editor->FileName();
+    });
 
     actUndo = MakeAction(
         "actUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), mgUndo, "Undo", edit, [this] { Editor->undo(); },
@@ -116,12 +123,16 @@ void TfrmMain::CreateActions()
         [this, runnable] { actRunStep->setEnabled(runnable()); });
     actRunBreakpoint = MakeAction(
         "actRunBreakpoint", "Toggle &Breakpoint", QKeySequence(Qt::Key_F5), mgBreakpoint, "Toggle Breakpoint", run,
-        [this] { FListing->ToggleBreakpoint(); },
+        [this] {
+            FListing->ToggleBreakpoint();
+            if (FBreakpoints)
+                FBreakpoints->UpdateView();
+        },
         [this] { actRunBreakpoint->setEnabled(DebuggerTab() && FListing->CanToggleBreakpoint()); });
     actRunClearBreakpoints = MakeAction(
         "actRunClearBreakpoints", "&Clear All Breakpoints", {}, -1, {}, run,
         [this] {
-            FMachine->Memory().ClearBreakpoints();
+            FListing->ClearBreakpoints();
             RefreshViews(); // the rows that lost their stop sign
         },
         [this] { actRunClearBreakpoints->setEnabled(DebuggerTab()); });
@@ -222,7 +233,7 @@ void TfrmMain::CreateMenus()
     toolbars->addActions({actViewFile, actViewEdit, actViewRun, actViewView});
     view->addAction(actViewErrors);
     view->addSeparator();
-    view->addActions({actViewCPU, actViewMemory, actViewDevices});
+    view->addActions({actViewCPU, actViewMemory, actViewDevices, actViewBreakpoints});
     view->addSeparator();
     view->addAction(Options1);
 

@@ -13,6 +13,7 @@
 #include "session/MIXChangeJournal.h"
 #include "session/MIXRunPacer.h"
 #include "shell/FormBreak.h"
+#include "shell/FormBreakpoints.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
@@ -143,7 +144,7 @@ void TfrmMain::AssembledIntoDebugger()
         memory.SetBreakpoint(address, true);
 }
 
-void TfrmMain::StopListChanged() { }
+void TfrmMain::StopListChanged() { RefreshViews(); }
 
 void TfrmMain::RefreshViews()
 {
@@ -169,6 +170,8 @@ void TfrmMain::RefreshViews()
         FMemory->UpdateView();
     if (FDevices)
         FDevices->UpdateTabImages();
+    if (FBreakpoints)
+        FBreakpoints->UpdateView();
 }
 
 void TfrmMain::MachineHalted(TMIXMachine&) { RefreshViews(); }

@@ -14,6 +14,7 @@
 #include "devices/MIXDevice.h"
 #include "files/TextFile.h"
 #include "machine/MIXMachine.h"
+#include "shell/FormBreakpoints.h"
 #include "shell/FormCPU.h"
 #include "shell/FormDevices.h"
 #include "shell/FormMain.h"
@@ -86,7 +87,8 @@ void TfrmMain::LoadSettings()
         const char* Name;
         QAction* Toggle;
         QWidget* Window;
-    } views[] = {{"CPU", actViewCPU, FCPU}, {"Memory", actViewMemory, FMemory}, {"Devices", actViewDevices, FDevices}};
+    } views[] = {{"CPU", actViewCPU, FCPU}, {"Memory", actViewMemory, FMemory}, {"Devices", actViewDevices, FDevices},
+        {"Breakpoints", actViewBreakpoints, FBreakpoints}};
     // The windows are hidden now, so each toggle shows its window.
     for (const auto& v : views)
         if (store.ReadBool(ViewSection, QLatin1String(v.Name), false) && v.Window && v.Window->isHidden())
@@ -103,10 +105,12 @@ void TfrmMain::LoadSettings()
 void TfrmMain::SaveSettings()
 {
     TSettingsStore store(FormSave->RegKey());
-    const std::pair<const char*, QWidget*> views[] = {{"CPU", FCPU}, {"Memory", FMemory}, {"Devices", FDevices}};
+    const std::pair<const char*, QWidget*> views[] = {
+        {"CPU", FCPU}, {"Memory", FMemory}, {"Devices", FDevices}, {"Breakpoints", FBreakpoints}};
     for (const auto& [name, window] : views)
         store.WriteBool(ViewSection, QLatin1String(name), window && window->isVisible());
     Options().Write(store);
+    SaveStopList(Editor->FileName());
     for (QToolBar* bar : {toolFile, toolEdit, toolRun, toolView})
         SaveToolbar(bar, store);
 }
@@ -308,13 +312,15 @@ void TfrmMain::SetViewsStayOnTop(bool OnTop)
         FCPU->SetStayOnTop(style);
     if (FDevices)
         FDevices->SetStayOnTop(style);
+    if (FBreakpoints)
+        FBreakpoints->SetStayOnTop(style);
 }
 
 void TfrmMain::ReopenAtStart()
 {
     if (FStartupFile.isEmpty()) {
-        if (FReloadLastFile && RecentFiles->Count() > 0)
-            Editor->OpenFile(RecentFiles->Files(0));
+        if (FReloadLastFile && RecentFiles->Count() > 0 && Editor->OpenFile(RecentFiles->Files(0)))
+            SwitchStopList();
         return;
     }
     const QFileInfo file(FStartupFile);
