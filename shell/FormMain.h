@@ -316,7 +316,7 @@ private:
     // The Breakpoints window with its View command, and Watch Cell and Break
     // When Cell Changes for the listing and the memory window.
     void CreateBreakpointActions();
-    // Their places in the listing's and the memory window's pop-up menus.
+    // Their place in the memory window's pop-up menu.
     void FillBreakpointPopups();
     // An action of the action list. Its update rule, when given, runs on idle
     // and again just before it executes, so a stale enabled state never lets

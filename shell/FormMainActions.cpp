@@ -264,7 +264,8 @@ void TfrmMain::CreateMenus()
     GridPopup->addSeparator();
     GridPopup->addActions({actGridGotoInstrAddr, actGotoSourceLine});
     GridPopup->addSeparator();
-    GridPopup->addActions({actRunRun, actRunStep, actRunStepBack, actRunBreakpoint});
+    GridPopup->addActions(
+        {actRunRun, actRunStep, actRunStepBack, actRunBreakpoint, actGridWatchCell, actGridBreakWhenCellChanges});
     GridPopup->addSeparator();
     GridPopup->addAction(actGridShowCycleBars);
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {

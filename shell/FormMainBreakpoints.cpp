@@ -110,8 +110,6 @@ void TfrmMain::SwitchStopList()
 
 void TfrmMain::FillBreakpointPopups()
 {
-    GridPopup->addSeparator();
-    GridPopup->addActions({actGridWatchCell, actGridBreakWhenCellChanges});
     if (FMemory) {
         QMenu* popup = FMemory->GridPopup();
         popup->addSeparator();

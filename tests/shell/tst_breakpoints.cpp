@@ -274,8 +274,8 @@ private slots:
     void popupCommandsWatchTheCellUnderTheMouse()
     {
         QVERIFY(I->Assemble(Counting));
-        QCOMPARE(ActionNames(M->GridPopup).mid(ActionNames(M->GridPopup).indexOf("actGridShowCycleBars")),
-            QStringList({"actGridShowCycleBars", "|", "actGridWatchCell", "actGridBreakWhenCellChanges"}));
+        QCOMPARE(ActionNames(M->GridPopup).mid(ActionNames(M->GridPopup).indexOf("actRunBreakpoint"), 3),
+            QStringList({"actRunBreakpoint", "actGridWatchCell", "actGridBreakWhenCellChanges"}));
         QCOMPARE(ActionNames(I->Memory->GridPopup()).mid(2),
             QStringList({"|", "actMemoryWatchCell", "actMemoryBreakWhenCellChanges"}));
         QCOMPARE(M->actGridWatchCell->text(), QString("&Watch Cell"));

@@ -158,7 +158,7 @@ private slots:
         }
         QCOMPARE(buttons(M->GridPopup),
             QString("actCopy | actGridGotoInstrAddr actGotoSourceLine | actRunRun actRunStep actRunStepBack "
-                    "actRunBreakpoint | actGridShowCycleBars"));
+                    "actRunBreakpoint actGridWatchCell actGridBreakWhenCellChanges | actGridShowCycleBars"));
         // The reopen menu starts with its one disabled "<None>".
         QCOMPARE(M->Reopen1->actions().size(), 1);
         QCOMPARE(M->Reopen1->actions()[0]->text(), QString("<None>"));

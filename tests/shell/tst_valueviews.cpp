@@ -124,7 +124,8 @@ private slots:
         I->Main->Machine().CPU().Register(1).SetBits(TMIXWord::SignBit | 5); // I1
         QCOMPARE(memory->RowHint(2000), QString("Decimal: +562036736"));
         QCOMPARE(cpu->RowHint(0), QString("Decimal: +562036736"));
-        QCOMPARE(memory->GridPopup()->actions(),
+        // The memory window's pop-up starts with the two; the watch commands follow.
+        QCOMPARE(memory->GridPopup()->actions().mid(0, 2),
             QList<QAction*>({I->Main->actMemoryDecimalColumn, I->Main->actShowFloatValues}));
         QCOMPARE(cpu->GridPopup()->actions(), QList<QAction*>({I->Main->actShowFloatValues}));
         QCOMPARE(I->Main->actShowFloatValues->text(), QString("Show &Float Values"));
