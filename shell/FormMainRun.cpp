@@ -129,19 +129,23 @@ void TfrmMain::actRunAssembleExecute()
 
 void TfrmMain::AssembledIntoDebugger()
 {
-    // The listing's breakpoints are the cells' own flags, which the debugger
-    // sets afresh from its line entries: the ones set on the cells stay.
+    // The listing's breakpoints are the debugger's line entries, which it
+    // places afresh; a cell's own flag (a word of no source line: a literal,
+    // an undefined symbol's word) stays where the new program has no line
+    // either, so a breakpoint never stays behind on a line that moved.
     TMIXMemory& memory = FMachine->Memory();
     FLoadedWords.assign(MIXMemorySize, 0);
     for (int address = 0; address < MIXMemorySize; ++address)
         FLoadedWords[static_cast<size_t>(address)] = memory.Peek(address).Bits();
+    const int lines = Editor->Lines().Count();
     std::vector<int> breakpoints;
     for (int address = 0; address < MIXMemorySize; ++address)
         if (memory.Cell(address).Breakpoint())
             breakpoints.push_back(address);
-    FDebugger->Assembled(FAssembler->Lexicon(), Editor->Lines().Count());
+    FDebugger->Assembled(FAssembler->Lexicon(), lines);
     for (int address : breakpoints)
-        memory.SetBreakpoint(address, true);
+        if (memory.SourceLine(address) < 0 || memory.SourceLine(address) >= lines)
+            memory.SetBreakpoint(address, true);
 }
 
 void TfrmMain::StopListChanged() { RefreshViews(); }

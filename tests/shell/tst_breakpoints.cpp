@@ -348,6 +348,25 @@ private slots:
             QVERIFY(!Machine().Memory().Breakpoint(a));
     }
 
+    // A line entry stays with its line number; once a line is inserted above it, its stop sign is on the
+    // word now on that line, and none stays behind on the word that moved down.
+    void aBreakpointFollowsItsLineThroughAReassembly()
+    {
+        QVERIFY(I->Assemble(Counting));
+        F5OnRow(5); // ST1 COUNT, 102
+        // A literal's word has no source line: its own flag stays with it.
+        QVERIFY(I->Assemble(QString(Counting).replace(" HLT", " LDA =7=\n HLT")));
+        const int literal = 107; // after COUNT
+        QCOMPARE(Machine().Memory().SourceLine(literal) + 1 > M->Editor->Lines().Count(), true);
+        F5OnRow(M->Listing().RowOfAddress(literal));
+        QVERIFY(Machine().Memory().Breakpoint(literal));
+        QCOMPARE(Debugger().Stops().size(), size_t{1});
+        QVERIFY(I->Assemble("* ONE MORE LINE\n" + QString(Counting).replace(" HLT", " LDA =7=\n HLT")));
+        QVERIFY(Machine().Memory().Breakpoint(101)); // DEC1, now line 5
+        QVERIFY(!Machine().Memory().Breakpoint(102));
+        QVERIFY(Machine().Memory().Breakpoint(literal));
+    }
+
     // The list belongs to its file: saved beside the file's other state, back when the file is
     // opened again (a condition before its symbols are known too), replaced by New and Open.
     void theStopListComesBackWithItsFile()
