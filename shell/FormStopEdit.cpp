@@ -55,7 +55,7 @@ TfrmStopEdit::TfrmStopEdit(QWidget* Parent) : QDialog(Parent)
         cmbRegister->addItem(RegisterCaption(static_cast<TMIXWatchRegister>(r)));
     edtCondition = new QLineEdit(this);
     edtCondition->setObjectName(QStringLiteral("edtCondition"));
-    edtCondition->setPlaceholderText(QStringLiteral("e.g. A > 100, M[BUF+3](1:2) = 5, CI = L"));
+    edtCondition->setPlaceholderText(QStringLiteral("e.g. A > 100 or M[BUF](1:2) = 5"));
     edtCondition->setMinimumWidth(edtCondition->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
     edtStopAfter = new QSpinBox(this);
     edtStopAfter->setObjectName(QStringLiteral("edtStopAfter"));
@@ -89,6 +89,13 @@ TfrmStopEdit::TfrmStopEdit(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Tab goes down the fields in the order they show.
+    QWidget* previous = cmbKind;
+    for (QWidget* field :
+        std::initializer_list<QWidget*>{edtCondition, edtLine, edtFirst, edtLast, cmbMode, cmbRegister, edtStopAfter}) {
+        setTabOrder(previous, field);
+        previous = field;
+    }
     connect(cmbKind, &QComboBox::currentIndexChanged, this, &TfrmStopEdit::KindChanged);
     KindChanged();
 }
@@ -101,8 +108,12 @@ void TfrmStopEdit::KindChanged()
     for (QWidget* cells : std::initializer_list<QWidget*>{edtFirst, edtLast, cmbMode})
         FForm->setRowVisible(cells, kind == skCells);
     FForm->setRowVisible(cmbRegister, kind == skRegister);
-    // A condition without a line is checked after every instruction.
+    // A condition without a line is checked after every instruction, the
+    // usual use: a new condition starts so, never on the line of a breakpoint
+    // it began as.
     edtLine->setMinimum(kind == skCondition ? 0 : 1);
+    if (kind == skCondition)
+        edtLine->setValue(0);
     edtLine->setSpecialValueText(kind == skCondition ? QStringLiteral("Every instruction") : QString());
     lblError->hide();
 }
