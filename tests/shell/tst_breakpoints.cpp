@@ -409,6 +409,14 @@ private slots:
         RunToStop();
         QCOMPARE(Debugger().LastStop().Kind, srCondition);
         QCOMPARE(Machine().Memory().PassCount(101), 2);
+
+        // Started with the last file reloaded, the list is back again, its hits not kept.
+        I->Close();
+        I.reset();
+        I = std::make_unique<TIde>();
+        M = I->Main.get();
+        QCOMPARE(M->Editor->FileName(), path);
+        QCOMPARE(Rows(), rows);
     }
 };
 
