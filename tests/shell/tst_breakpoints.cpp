@@ -3,6 +3,7 @@
 // listing's Toggle Breakpoint and Clear All Breakpoints and the pop-up menus'
 // Watch Cell and Break When Cell Changes work on the same list; and the list
 // belongs to its source file, kept in the settings.
+#include "controls/FileDialog.h"
 #include "controls/MEditor.h"
 #include "controls/SortGrid.h"
 #include "assembler/MIXAssembler.h"
@@ -417,6 +418,31 @@ private slots:
         M = I->Main.get();
         QCOMPARE(M->Editor->FileName(), path);
         QCOMPARE(Rows(), rows);
+    }
+
+    // Saved under a new name, the text takes its stop list along; the old name keeps what it had.
+    void saveAsTakesTheStopListAlong()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("count.mix"), copy = dir.filePath("copy.mix");
+        QVERIFY(WriteFile(path, Counting));
+        M->RecentFilesFileClick(path);
+        Debugger().AddLineBreakpoint(4);
+        M->RecentFilesFileClick(path); // leaving the file keeps its list
+        QCOMPARE(Debugger().Stops().size(), size_t{1});
+        Debugger().AddLineBreakpoint(6);
+        M->SaveDlg->OnExecute = [&](TFileDialog& d) {
+            d.SetFileName(copy);
+            return true;
+        };
+        M->actFileSaveAs->trigger();
+        QCOMPARE(M->Editor->FileName(), copy);
+        M->actFileNew->trigger();
+        QVERIFY(Debugger().Stops().empty());
+        M->RecentFilesFileClick(copy);
+        QCOMPARE(Debugger().Stops().size(), size_t{2});
+        M->RecentFilesFileClick(path);
+        QCOMPARE(Debugger().Stops().size(), size_t{1});
     }
 };
 
