@@ -156,6 +156,7 @@ void TLinesEdit::undo()
     SelectionMoved(had);
     if (FUndo.empty())
         emit undoAvailable(false);
+    emit edited();
 }
 
 void TLinesEdit::Insert(const std::string& Text, bool Typed)
@@ -181,6 +182,7 @@ void TLinesEdit::Insert(const std::string& Text, bool Typed)
     SelectionMoved(had);
     if (wasEmpty)
         emit undoAvailable(true);
+    emit edited();
 }
 
 void TLinesEdit::ClearUndo()

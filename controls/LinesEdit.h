@@ -41,6 +41,8 @@ signals:
     void copyAvailable(bool Yes);
     void undoAvailable(bool Yes);
     void selectionChanged();
+    // The person changed the text: typed, cut, pasted or undid.
+    void edited();
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -71,6 +71,7 @@ TfrmDevices::TfrmDevices(QWidget* Parent) : TToolWindow(Parent)
         connect(memo, &TLinesEdit::copyAvailable, this, &TfrmDevices::UpdateActions);
         connect(memo, &TLinesEdit::undoAvailable, this, &TfrmDevices::UpdateActions);
         connect(memo, &TLinesEdit::selectionChanged, this, &TfrmDevices::UpdateActions);
+        connect(memo, &TLinesEdit::edited, this, &TfrmDevices::MediumEdited);
         auto* fill = new QVBoxLayout(page);
         fill->setContentsMargins(0, 0, 0, 0);
         fill->addWidget(memo);
@@ -288,6 +289,13 @@ void TfrmDevices::actLoadExecute()
     }
     LinesForUnit(FirstUnit + PageCtrl->currentIndex()).Assign(lines);
     UpdateActions();
+    MediumEdited();
+}
+
+void TfrmDevices::MediumEdited()
+{
+    if (OnMediumEdited)
+        OnMediumEdited();
 }
 
 void TfrmDevices::actSaveExecute()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The devices window: one tab per device, each a text control whose lines are the device's
 // medium. The person types or loads what the input devices read and sees what the output
 // devices write; a tab shows the busy image while its device is busy.
@@ -43,6 +44,11 @@ public:
     // The image a tab shows: its own index 0..4, or 5 for busy.
     int TabImage(int Page) const { return FTabImage[Page]; }
 
+    // A medium changed by the person, typed into or loaded from a file (not
+    // by its device): what the device reads or wrote before no longer leads
+    // to it.
+    std::function<void()> OnMediumEdited;
+
     TFileDialog* OpenDlg() const { return FOpenDlg; }
     TFileDialog* SaveDlg() const { return FSaveDlg; }
     QMenu* PopupMenu() const { return FPopupMenu; }
@@ -60,6 +66,7 @@ public:
     // Handlers of the window's actions.
     void FormShow() override;
     void actLoadExecute();
+    void MediumEdited();
     void actSaveExecute();
     void actUndoExecute();
     void actCutExecute();

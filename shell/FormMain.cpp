@@ -135,9 +135,11 @@ TfrmMain::~TfrmMain()
         FMemory->AttachMemory(nullptr);
         FMemory->AttachLocationCounter(nullptr);
     }
-    if (FDevices)
+    if (FDevices) {
+        FDevices->OnMediumEdited = nullptr;
         for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit)
             FDevices->SetDevice(unit, nullptr);
+    }
 }
 
 void TfrmMain::CreateLayout()
@@ -281,11 +283,14 @@ void TfrmMain::FormShow()
     }
     FillViewPopups();
     FillBreakpointPopups();
-    if (FDevices)
+    if (FDevices) {
         for (int unit = TMIXMachine::FirstUnit; unit <= TMIXMachine::LastUnit; ++unit) {
             FMachine->Device(unit).SetData(&FDevices->LinesForUnit(unit));
             FDevices->SetDevice(unit, &FMachine->Device(unit));
         }
+        // Going back cannot replay a medium the person changed since.
+        FDevices->OnMediumEdited = [this] { FDebugger->CutHistory(); };
+    }
     PageCtrl->setCurrentWidget(tabEditor);
     if (Editor->isEnabled() && Editor->isVisible())
         Editor->setFocus();

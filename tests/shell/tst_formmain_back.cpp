@@ -345,6 +345,22 @@ private slots:
         QCOMPARE(cpu ? Machine().CPU().A().Value() : Machine().Memory().Peek(200).Value(), 42);
     }
 
+    // Typing into a device's tab changes what the program reads or wrote:
+    // the history starts again there too.
+    void typingIntoADeviceTabCutsTheHistory()
+    {
+        I->Devices->MemoForUnit(16)->setPlainText("CARD ONE\nCARD TWO\nCARD THREE");
+        QVERIFY(I->Assemble(Reads));
+        Steps(2);
+        QVERIFY(Offered(M->actRunStepBack));
+        TLinesEdit* cards = I->Devices->MemoForUnit(16);
+        cards->setFocus();
+        QTest::keyClicks(cards, "X");
+        QVERIFY(!Offered(M->actRunStepBack) && !Offered(M->actRunRunBackward));
+        I->Step();
+        QVERIFY(Offered(M->actRunStepBack));
+    }
+
     // Going back is a debugger command, and never offered during a Run.
     void goingBackIsOfferedOnlyWhereItCanBeDone()
     {
