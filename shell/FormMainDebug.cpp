@@ -70,6 +70,8 @@ void TfrmMain::StepBack()
 
 void TfrmMain::RunBackward()
 {
+    if (FBreakDialog)
+        return; // the poll below would outlive the command
     const QPointer<QWidget> focus = QApplication::focusWidget();
     const auto started = std::chrono::steady_clock::now();
     FDebugger->SetBackwardPoll([this, started] {
