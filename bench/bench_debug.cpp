@@ -4,7 +4,10 @@
 //   MachineRunSteps       the machine's own loop, no debugger
 //   HistoryOff / HistoryOn the debugger's RunSteps without and with checkpoints
 //   WatchCell             one cell watchpoint (a cell the loop reads, never writes)
-//   ConditionEveryStep    one condition checked after every instruction
+//   ConditionEveryStep    one condition of the condition language checked
+//                         after every instruction (A < 0: never true)
+//   OpaqueConditionEveryStep the same as a condition the debugger knows
+//                         nothing of (it may read anything of the machine)
 // and the time of StepBack 100 M instructions into a run, and of
 // RunBackward across 10 M instructions (with and without a condition).
 //
@@ -39,19 +42,22 @@ const std::vector<std::string> Loop = {
 };
 constexpr int One = 112; // the cell ONE
 
+// A < 0 as a plug-in language would give it.
 class TNever : public TMIXCondition {
 public:
     bool Holds(const TMIXMachine& machine) const override { return machine.CPU().A().Value() < 0; }
 };
 
 struct TBench {
-    TBench()
+    explicit TBench(bool opaque = false)
     {
         Session.OwnSource().Assign(Loop);
         Session.Assemble(true);
-        Debugger().SetConditionCompiler([](const std::string&, const TASMLexicon&) -> std::unique_ptr<TMIXCondition> {
-            return std::make_unique<TNever>();
-        });
+        if (opaque)
+            Debugger().SetConditionCompiler(
+                [](const std::string&, const TASMLexicon&) -> std::unique_ptr<TMIXCondition> {
+                    return std::make_unique<TNever>();
+                });
     }
     TMIXDebugger& Debugger() { return Session.Debugger(); }
     TMIXSession Session;
@@ -107,6 +113,14 @@ void ConditionEveryStep(benchmark::State& state)
     Rate(state, bench, true);
 }
 BENCHMARK(ConditionEveryStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void OpaqueConditionEveryStep(benchmark::State& state)
+{
+    TBench bench(true);
+    bench.Debugger().AddCondition("A < 0", bench.Session.Assembler().Lexicon());
+    Rate(state, bench, true);
+}
+BENCHMARK(OpaqueConditionEveryStep)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One instruction back from 100 M into the run (and the step forward
 // again, untimed).

@@ -16,6 +16,9 @@ TMIXExpression TMIXExpression::Compile(const std::string& text, const TASMLexico
     expression.FCode = TMIXExpressionParser(text, symbols).Parse();
     expression.FText = text;
     expression.FSimple = IsSimple(expression.FCode);
+    for (const TMIXExpressionStep& step : expression.FCode.Steps)
+        expression.FReadsIndex =
+            expression.FReadsIndex || (step.Op == eoRegister && step.Value >= 1 && step.Value <= 6);
     return expression;
 }
 
@@ -28,6 +31,26 @@ bool TMIXExpression::IsSimple(const TMIXExpressionCode& code)
     const bool fixedLeaf =
         leaf.Op == eoRegister || ((leaf.Op == eoCell || leaf.Op == eoPasses || leaf.Op == eoCycles) && leaf.Immediate);
     return fixedLeaf && relation.Immediate && relation.Op >= eoEqual && relation.Op <= eoGreaterEqual;
+}
+
+bool TMIXExpression::AsFilter(TMIXCheckFilter& filter) const
+{
+    if (!FSimple)
+        return false;
+    const TMIXExpressionStep& leaf = FCode.Steps[0];
+    if (leaf.Op != eoRegister && (leaf.Value < 0 || leaf.Value >= MIXMemorySize))
+        return false;
+    filter.Source = leaf.Op == eoRegister ? TMIXCheckFilter::fsRegister
+        : leaf.Op == eoCell               ? TMIXCheckFilter::fsCell
+        : leaf.Op == eoPasses             ? TMIXCheckFilter::fsPasses
+                                          : TMIXCheckFilter::fsCycles;
+    filter.Number = static_cast<int>(leaf.Value);
+    filter.L = leaf.L;
+    filter.R = leaf.R;
+    // The relations lie in the same order in both.
+    filter.Relation = static_cast<TMIXCheckFilter::TRelation>(FCode.Steps[1].Op - eoEqual);
+    filter.Value = FCode.Steps[1].Value;
+    return true;
 }
 
 std::int64_t TMIXExpression::Value(const TMIXMachine& machine) const

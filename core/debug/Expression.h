@@ -28,6 +28,11 @@ public:
     static TMIXExpression Compile(const std::string& text, const TASMLexicon* symbols);
 
     const std::string& Text() const { return FText; }
+    // Whether it reads I1..I6 (else of the CPU only A, X, J and the toggles).
+    bool ReadsIndexRegisters() const { return FReadsIndex; }
+    // One value compared with a constant as the run loop's comparison; false
+    // for any other shape (or a cell outside memory, which Holds reports).
+    bool AsFilter(TMIXCheckFilter& filter) const;
 
     // The value now; raises EMIXRTError with the reason when it cannot be computed.
     std::int64_t Value(const TMIXMachine& machine) const;
@@ -85,5 +90,6 @@ private:
     std::string FText;
     TMIXExpressionCode FCode;
     bool FSimple = false;
+    bool FReadsIndex = false;
     mutable std::string FFailure;
 };

@@ -112,8 +112,38 @@ void TMIXDebugger::TImpl::BeginRun()
     // Without entries that need it the machine's check stays as it is (a
     // caller's own, or none: the plain loop).
     Installed = !Checked.empty();
-    if (Installed)
-        Machine.SetInstructionCheck([this](TMIXMachine& machine) { return CheckInstruction(machine); });
+    if (!Installed)
+        return;
+    // The loop brings up to date only what the entries read.
+    TMIXMachine::TCheckPublish publish = TMIXMachine::cpRegisters;
+    WatchesRegisters = false;
+    for (const TMIXStopCondition* stop : Checked) {
+        TMIXMachine::TCheckPublish needs = TMIXMachine::cpRegisters;
+        if (stop->Kind == skRegister) {
+            WatchesRegisters = true;
+            if (stop->Register >= wrI1 && stop->Register <= wrI6)
+                needs = TMIXMachine::cpIndexRegisters;
+        } else {
+            const TMIXConditionReads reads = stop->Condition->Reads();
+            needs = reads == crAnything     ? TMIXMachine::cpAll
+                : reads == crIndexRegisters ? TMIXMachine::cpIndexRegisters
+                                            : TMIXMachine::cpRegisters;
+        }
+        publish = std::max(publish, needs);
+    }
+    Machine.SetFastInstructionCheck(&FastCheck, this, publish);
+    // When every entry is a plain comparison the loop makes them itself and
+    // calls the check only when one holds.
+    std::vector<TMIXCheckFilter> filters(Checked.size());
+    for (size_t i = 0; i < Checked.size(); ++i)
+        if (Checked[i]->Kind != skCondition || !Checked[i]->Condition->Filter(filters[i]))
+            return;
+    Machine.SetInstructionCheckFilters(std::move(filters));
+}
+
+bool TMIXDebugger::TImpl::FastCheck(void* context, TMIXMachine& machine, int cell, std::int64_t instructions)
+{
+    return static_cast<TImpl*>(context)->CheckInstruction(machine, cell, instructions);
 }
 
 void TMIXDebugger::TImpl::EndRun()
@@ -128,19 +158,15 @@ void TMIXDebugger::TImpl::Baseline()
 {
     for (int r = 0; r <= wrComparison; ++r)
         Base[r] = RegisterValue(Machine, static_cast<TMIXWatchRegister>(r));
-    PrevCell = Machine.CPU().LC().Value();
+    StepCell = Machine.CPU().LC().Value();
     CheckedAt = Machine.Instructions();
 }
 
-bool TMIXDebugger::TImpl::CheckInstruction(TMIXMachine& machine)
+bool TMIXDebugger::TImpl::CheckInstruction(TMIXMachine& machine, int cell, std::int64_t instructions)
 {
-    // The check runs after every instruction that did not stop the run,
-    // so the location counter it saw last is the cell just executed.
-    const int cell = PrevCell;
-    PrevCell = machine.CPU().LC().Value();
-    if (CheckedAt == machine.Instructions())
+    if (CheckedAt == instructions)
         return false;
-    CheckedAt = machine.Instructions();
+    CheckedAt = instructions;
     bool stop = false;
     for (TMIXStopCondition* entry : Checked) {
         // The reason is built only for the entry that stops the run: this
@@ -182,9 +208,10 @@ bool TMIXDebugger::TImpl::CheckInstruction(TMIXMachine& machine)
             Found = reason;
         }
     }
-    for (const TMIXStopCondition* entry : Checked)
-        if (entry->Kind == skRegister)
-            Base[entry->Register] = RegisterValue(machine, entry->Register);
+    if (WatchesRegisters)
+        for (const TMIXStopCondition* entry : Checked)
+            if (entry->Kind == skRegister)
+                Base[entry->Register] = RegisterValue(machine, entry->Register);
     return stop;
 }
 
@@ -209,7 +236,10 @@ bool TMIXDebugger::TImpl::Evaluate(bool more, bool step)
         // The machine skips its check after an instruction that stops the
         // run anyway, and Step has none.
         const TMIXStopReason cellReason = Found;
-        const bool checkStop = CheckInstruction(Machine);
+        // Step has no check: the cell is the one under the location counter
+        // before it.
+        const int cell = step ? StepCell : Machine.LastCheckedCell();
+        const bool checkStop = CheckInstruction(Machine, cell, Machine.Instructions());
         if (stop)
             Found = cellReason;
         else

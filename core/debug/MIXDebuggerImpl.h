@@ -36,8 +36,10 @@ public:
     void Failed(TMIXStopReason& last, const EMIXError& error);
     // The registers' values and the location counter as they are now.
     void Baseline();
-    // Registers and conditions after the last instruction (once per count).
-    bool CheckInstruction(TMIXMachine& machine);
+    // Registers and conditions after the last instruction (once per count):
+    // the instruction's cell, and the instruction count after it.
+    bool CheckInstruction(TMIXMachine& machine, int cell, std::int64_t instructions);
+    static bool FastCheck(void* context, TMIXMachine& machine, int cell, std::int64_t instructions);
     // After the machine's RunSteps or Step came back: watched writes, the
     // check it skipped, the end, a pause, a breakpoint ahead (unless a Step).
     bool Evaluate(bool more, bool step);
@@ -76,8 +78,9 @@ public:
     // The per-instruction check's state.
     std::vector<TMIXStopCondition*> Checked;
     bool Installed = false;
+    bool WatchesRegisters = false;
     std::uint32_t Base[wrComparison + 1] = {};
-    int PrevCell = -1;
+    int StepCell = -1;
     std::int64_t CheckedAt = -1;
     TMIXStopReason Found;
 };

@@ -9,6 +9,11 @@ class TMIXExpressionCondition : public TMIXCondition {
 public:
     explicit TMIXExpressionCondition(TMIXExpression expression) : FExpression(std::move(expression)) { }
     bool Holds(const TMIXMachine& machine) const override;
+    TMIXConditionReads Reads() const override
+    {
+        return FExpression.ReadsIndexRegisters() ? crIndexRegisters : crRegisters;
+    }
+    bool Filter(TMIXCheckFilter& filter) const override { return FExpression.AsFilter(filter); }
 
     // The debugger's default compiler: TMIXExpression::Compile, whose
     // EMIXExpressionError names the fault and its column.

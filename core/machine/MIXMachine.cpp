@@ -40,6 +40,29 @@ void TMIXMachine::SetDevice(int unit, std::unique_ptr<TMIXDevice> device)
     FDevices[unit - FirstUnit] = std::move(device);
 }
 
+void TMIXMachine::SetInstructionCheck(std::function<bool(TMIXMachine&)> check)
+{
+    FInstructionCheck = std::move(check);
+    FCheck = FInstructionCheck ? &CallInstructionCheck : nullptr;
+    FCheckContext = nullptr;
+    FCheckPublish = cpAll;
+    FCheckFilters.clear();
+}
+
+void TMIXMachine::SetFastInstructionCheck(TFastCheck check, void* context, TCheckPublish publish)
+{
+    FInstructionCheck = nullptr;
+    FCheck = check;
+    FCheckContext = context;
+    FCheckPublish = publish;
+    FCheckFilters.clear();
+}
+
+bool TMIXMachine::CallInstructionCheck(void*, TMIXMachine& machine, int, std::int64_t)
+{
+    return machine.FInstructionCheck(machine);
+}
+
 void TMIXMachine::Reset()
 {
     FCPU->Reset();

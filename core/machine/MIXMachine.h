@@ -1,4 +1,5 @@
 #pragma once
+#include "machine/MIXCheckFilter.h"
 #include "machine/MIXClock.h"
 #include "machine/MIXMachineDialogs.h"
 #include "model/MIXCPU.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TMIXDevice;
 class TMIXProgram;
@@ -93,8 +95,26 @@ public:
     // breakpoint ahead does (state msStopped, RunSteps returns false, and
     // CheckStopped says why). With no check RunSteps pays nothing for it.
     // For conditions and register watches.
-    void SetInstructionCheck(std::function<bool(TMIXMachine&)> check) { FInstructionCheck = std::move(check); }
+    void SetInstructionCheck(std::function<bool(TMIXMachine&)> check);
     bool CheckStopped() const { return FCheckStopped; }
+    // The same check as a plain function, for the debugger, which runs it
+    // after every instruction: the cell of the instruction and the
+    // instruction count after it come as arguments, and the loop publishes
+    // into the machine only what publish names (cpAll: everything, as for
+    // the check above). Cells and their counts are always up to date.
+    // Replaces any check set above, and its filters.
+    using TFastCheck = bool (*)(void* context, TMIXMachine& machine, int cell, std::int64_t instructions);
+    enum TCheckPublish : std::uint8_t {
+        cpRegisters,      // A, X, J, the overflow toggle and the comparison indicator
+        cpIndexRegisters, // those and I1..I6
+        cpAll,            // also the location counter, the totals and the devices' ticks
+    };
+    void SetFastInstructionCheck(TFastCheck check, void* context, TCheckPublish publish);
+    // Comparisons the loop makes before it calls the check: when some are
+    // set it may skip the check after an instruction after which none holds.
+    void SetInstructionCheckFilters(std::vector<TMIXCheckFilter> filters) { FCheckFilters = std::move(filters); }
+    // The cell of the last instruction RunSteps executed while a check was set.
+    int LastCheckedCell() const { return FLastCheckedCell; }
 
     // The listeners on the memory and the location counter read the cells'
     // counters when they refresh (the change journal): RunSteps need not
@@ -234,6 +254,14 @@ private:
     // decoding, so a change of it clears every tag before the next run.
     TDecodedCache FDecoded;
     bool FDecodedConfirm = true;
+    // The check the loop calls (nullptr: none) and what it needs published;
+    // SetInstructionCheck's function is called through CallInstructionCheck.
+    static bool CallInstructionCheck(void* context, TMIXMachine& machine, int lc, std::int64_t instructions);
     std::function<bool(TMIXMachine&)> FInstructionCheck;
+    TFastCheck FCheck = nullptr;
+    void* FCheckContext = nullptr;
+    TCheckPublish FCheckPublish = cpAll;
+    std::vector<TMIXCheckFilter> FCheckFilters;
+    int FLastCheckedCell = -1;
     bool FCheckStopped = false;
 };

@@ -130,10 +130,13 @@ bool TMIXMachine::RunSteps(std::int64_t count)
             result = RunFast(count);
         } else {
             for (std::int64_t i = 0; i < count; ++i) {
+                const int cell = FCPU->LC().Value();
+                if (FCheck)
+                    FLastCheckedCell = cell;
                 result = TickAndStep();
                 if (!result || !FMemory->WatchHits().empty())
                     break;
-                if (FInstructionCheck && FInstructionCheck(*this)) {
+                if (FCheck && FCheck(FCheckContext, *this, cell, FInstructions)) {
                     FCheckStopped = true;
                     FState = msStopped;
                     result = false;

@@ -71,7 +71,7 @@ bool TMIXMachine::RunFast(std::int64_t count)
     for (;;) {
         const bool careful = NeedsCare();
         int result;
-        if (FInstructionCheck)
+        if (FCheck)
             result = careful ? RunLoop<true, true>(loop) : RunLoop<false, true>(loop);
         else
             result = careful ? RunLoop<true, false>(loop) : RunLoop<false, false>(loop);
@@ -115,6 +115,7 @@ template <bool Careful, bool Checked> int TMIXMachine::RunLoop(TLoop& loop)
     std::int64_t pending = 0, nextEvent = Never; // the careful loop's ticks
     const TDecoded* d;
     int M;
+    int lastCell = -1; // the checked loop's last instruction
 
     // The ticks a device needs to become ready first.
     const auto nextReady = [this] {
@@ -171,6 +172,26 @@ template <bool Careful, bool Checked> int TMIXMachine::RunLoop(TLoop& loop)
         FCycles = cycles;                                                                                              \
         FInstructions = instructions += leftAtLoad - left;                                                             \
         leftAtLoad = left;                                                                                             \
+        if (Checked)                                                                                                   \
+            FLastCheckedCell = lastCell;                                                                               \
+    } while (0)
+
+    // What the check reads: the word registers and the toggles always, the
+    // index registers when it asks for them; or everything.
+#define VORTIK_PUBLISH_FOR_CHECK()                                                                                     \
+    do {                                                                                                               \
+        if (FCheckPublish == cpAll) {                                                                                  \
+            VORTIK_PUBLISH();                                                                                          \
+        } else {                                                                                                       \
+            regs[0] = a;                                                                                               \
+            regs[7] = x;                                                                                               \
+            regs[8] = j;                                                                                               \
+            FCPU->FOverflow = overflow;                                                                                \
+            FCPU->FComparison = comparison;                                                                            \
+            if (FCheckPublish == cpIndexRegisters)                                                                     \
+                for (int r = 1; r <= 6; ++r)                                                                           \
+                    regs[r] = SignOf((negatives >> r) & 1u) | Magnitude(iv[r]);                                        \
+        }                                                                                                              \
     } while (0)
 
 #define VORTIK_LEAVE(result)                                                                                           \
@@ -193,12 +214,14 @@ template <bool Careful, bool Checked> int TMIXMachine::RunLoop(TLoop& loop)
         cycles += time_;                                                                                               \
         passes[lc] += 1;                                                                                               \
         cellCycles[lc] += time_;                                                                                       \
+        if (Checked)                                                                                                   \
+            lastCell = lc;                                                                                             \
         lc = (target);                                                                                                 \
         --left;                                                                                                        \
         if (Checked && lc < Words && !(flags[lc] & TMIXMemory::flBreakpoint) &&                                        \
-            (!Careful || memory.FWatchHits.empty())) {                                                                 \
-            VORTIK_PUBLISH();                                                                                          \
-            if (FInstructionCheck(*this))                                                                              \
+            (!Careful || memory.FWatchHits.empty()) && filtersPass()) {                                                \
+            VORTIK_PUBLISH_FOR_CHECK();                                                                                \
+            if (FCheck(FCheckContext, *this, lastCell, instructions + (leftAtLoad - left)))                            \
                 goto L_CheckStop;                                                                                      \
         }                                                                                                              \
         if (left == 0)                                                                                                 \
@@ -275,6 +298,25 @@ template <bool Careful, bool Checked> int TMIXMachine::RunLoop(TLoop& loop)
         negatives = (negatives & ~(1u << r)) | ((negative ? 1u : 0u) << r);
     };
     const auto compare = [](int p, int q) { return p < q ? 0 : p > q ? 2 : 1; };
+    // No filters, or one holds after the instruction: the check must run.
+    const auto filtersPass = [&] {
+        if (FCheckFilters.empty())
+            return true;
+        for (const TMIXCheckFilter& f : FCheckFilters) {
+            std::int64_t v;
+            switch (f.Source) {
+            case TMIXCheckFilter::fsRegister:
+                v = f.Number == 0 ? ValueOf(a) : f.Number == 7 ? ValueOf(x) : f.Number == 8 ? ValueOf(j) : iv[f.Number];
+                break;
+            case TMIXCheckFilter::fsCell: v = TMIXWord::FieldOf(words[f.Number], f.L, f.R); break;
+            case TMIXCheckFilter::fsPasses: v = passes[f.Number]; break;
+            default: v = cellCycles[f.Number]; break;
+            }
+            if (f.Holds(v))
+                return true;
+        }
+        return false;
+    };
 
     VORTIK_LOAD();
     if (Careful)
@@ -301,6 +343,8 @@ L_Trap : {
 }
 
 L_Delegate : {
+    if (Checked)
+        lastCell = lc;
     VORTIK_PUBLISH();
     const bool more = StepBody();
     --left;
@@ -309,7 +353,7 @@ L_Delegate : {
         VORTIK_LEAVE(lsFalse);
     if (Careful && !memory.FWatchHits.empty())
         VORTIK_LEAVE(lsTrue);
-    if (Checked && FInstructionCheck(*this))
+    if (Checked && FCheck(FCheckContext, *this, lastCell, instructions))
         goto L_CheckStop;
     if (left == 0)
         VORTIK_LEAVE(lsTrue);
@@ -336,6 +380,7 @@ L_Calm : {
 }
 
 L_CheckStop : {
+    VORTIK_PUBLISH(); // the check may have seen only part of it
     FCheckStopped = true;
     FState = msStopped;
     VORTIK_LEAVE(lsFalse);

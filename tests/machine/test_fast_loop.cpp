@@ -57,6 +57,29 @@ struct TPlainRig {
         });
     }
 
+    // A check the loop may skip after instructions after which none of its
+    // comparisons holds: index register 2 is 7, cell 3's field (4:5) is
+    // above 30, cell 10 ran 3 times. fast: as the debugger sets it, with the
+    // comparisons and only the registers published; else as a plain check.
+    void CheckComparisons(bool fast)
+    {
+        static const auto holds = [](const TMIXMachine& m) {
+            return m.CPU().I(2).Value() == 7 || TMIXWord::FieldOf(m.Memory().Bits(3), 4, 5) > 30 ||
+                m.Memory().PassCount(10) == 3;
+        };
+        if (!fast) {
+            Machine.SetInstructionCheck(holds);
+            return;
+        }
+        Machine.SetFastInstructionCheck(
+            [](void*, TMIXMachine& m, int, std::int64_t) { return holds(m); }, nullptr, TMIXMachine::cpIndexRegisters);
+        Machine.SetInstructionCheckFilters({
+            {TMIXCheckFilter::fsRegister, TMIXCheckFilter::frEqual, 0, 5, 2, 7},
+            {TMIXCheckFilter::fsCell, TMIXCheckFilter::frGreater, 4, 5, 3, 30},
+            {TMIXCheckFilter::fsPasses, TMIXCheckFilter::frEqual, 0, 5, 10, 3},
+        });
+    }
+
     // Up to count steps: one Step at a time, or one RunSteps.
     void Slice(std::int64_t count, bool byStep)
     {
@@ -94,7 +117,7 @@ struct TPlainRig {
 
 // How the reference machine runs a slice: a loop of Step, or RunSteps on
 // Step's path with watched cells and an instruction check (the debugger's).
-enum class TReference { Steps, WatchesAndCheck };
+enum class TReference { Steps, WatchesAndCheck, WatchesAndComparisons };
 
 // Runs both machines slice by slice and compares them after each slice;
 // between slices, breakpoints (and watched cells) are placed and removed at
@@ -102,13 +125,17 @@ enum class TReference { Steps, WatchesAndCheck };
 void ExpectSameSlices(const std::vector<std::uint32_t>& program, const std::vector<std::string>& cards, unsigned seed,
     int slices, bool journal = false, TReference reference = TReference::Steps)
 {
-    const bool doors = reference == TReference::WatchesAndCheck;
+    const bool doors = reference != TReference::Steps;
     TPlainRig byStep(program, cards, seed, false);
     TPlainRig fast(program, cards, seed, journal);
-    if (doors) {
+    if (doors)
         byStep.ListenToEveryChange();
+    if (reference == TReference::WatchesAndCheck) {
         byStep.CheckConditions();
         fast.CheckConditions();
+    } else if (reference == TReference::WatchesAndComparisons) {
+        byStep.CheckComparisons(false);
+        fast.CheckComparisons(true);
     }
     std::mt19937 rng(seed);
     for (int slice = 0; slice < slices && byStep.Machine.State() != msEnded; ++slice) {
@@ -159,6 +186,8 @@ TEST(FastLoop, MatchesStepOnRandomPrograms)
         ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 0);
         if (seed % 3 == 0)
             ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 1, TReference::WatchesAndCheck);
+        if (seed % 3 == 1)
+            ExpectSameSlices(program, Cards, seed, 60, seed % 2 == 1, TReference::WatchesAndComparisons);
     }
 }
 
@@ -232,7 +261,8 @@ TEST(FastLoop, MatchesStepOnCodeThatChangesItself)
         SCOPED_TRACE("program " + std::to_string(seed));
         for (bool journal : {false, true})
             ExpectSameSlices(program, {"ENTA 0", "AAAAABBBBB"}, seed, 200, journal);
-        ExpectSameSlices(program, {"ENTA 0", "AAAAABBBBB"}, seed, 200, false, TReference::WatchesAndCheck);
+        for (TReference reference : {TReference::WatchesAndCheck, TReference::WatchesAndComparisons})
+            ExpectSameSlices(program, {"ENTA 0", "AAAAABBBBB"}, seed, 200, false, reference);
         ++seed;
     }
 }
