@@ -5,7 +5,10 @@
 // same error; any difference aborts with what differed. An input of odd
 // length runs the debugger's way instead: cells watched and unwatched
 // between slices and an instruction check, the reference machine running
-// RunSteps on Step's path (a listener wants every event).
+// RunSteps on Step's path (a listener wants every event). When the length's
+// second bit is set too, the check is the debugger's plain comparisons:
+// the running machine gets them as the loop's filters with only the
+// registers published.
 #include "devices/MIXDevice.h"
 #include "fuzz/FuzzImage.h"
 #include "fuzz/FuzzRig.h"
@@ -64,13 +67,34 @@ bool Condition(TMIXMachine& machine)
     return machine.CPU().A().Value() % 13 == 5 || machine.CPU().I(2).Value() == 7 || machine.Instructions() % 97 == 0;
 }
 
+// Comparisons as the condition language's: I2 = 7, M[3](4:5) > 30,
+// PASSES(10) = 3, A < -5.
+bool Comparisons(const TMIXMachine& machine)
+{
+    return machine.CPU().I(2).Value() == 7 || TMIXWord::FieldOf(machine.Memory().Bits(3), 4, 5) > 30 ||
+        machine.Memory().PassCount(10) == 3 || machine.CPU().A().Value() < -5;
+}
+
 // The debugger's doors opened (or all closed) on a machine.
-void OpenDoors(TMIXMachine& machine, bool open, bool listen)
+void OpenDoors(TMIXMachine& machine, bool open, bool listen, bool comparisons)
 {
     TMIXMemory& memory = machine.Memory();
     for (int address = 0; address < MIXMemorySize && memory.WatchCount() > 0; ++address)
         memory.SetWatch(address, false);
-    machine.SetInstructionCheck(open ? Condition : std::function<bool(TMIXMachine&)>());
+    if (open && comparisons && listen) {
+        machine.SetInstructionCheck(Comparisons);
+    } else if (open && comparisons) {
+        machine.SetFastInstructionCheck([](void*, TMIXMachine& m, int, std::int64_t) { return Comparisons(m); },
+            nullptr, TMIXMachine::cpIndexRegisters);
+        machine.SetInstructionCheckFilters({
+            {TMIXCheckFilter::fsRegister, TMIXCheckFilter::frEqual, 0, 5, 2, 7},
+            {TMIXCheckFilter::fsCell, TMIXCheckFilter::frGreater, 4, 5, 3, 30},
+            {TMIXCheckFilter::fsPasses, TMIXCheckFilter::frEqual, 0, 5, 10, 3},
+            {TMIXCheckFilter::fsRegister, TMIXCheckFilter::frLess, 0, 5, 0, -5},
+        });
+    } else {
+        machine.SetInstructionCheck(open ? Condition : std::function<bool(TMIXMachine&)>());
+    }
     if (listen)
         memory.OnCellChange = [](TMIXMemory&, int, TMIXChangeKind) {};
     else
@@ -104,8 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (!FuzzImage::Apply(data, size, stepping) || !FuzzImage::Apply(data, size, running))
         return 0;
     const bool doors = (size & 1) != 0;
-    OpenDoors(stepping.Machine(), doors, doors);
-    OpenDoors(running.Machine(), doors, false);
+    const bool comparisons = (size & 2) != 0;
+    OpenDoors(stepping.Machine(), doors, doors, comparisons);
+    OpenDoors(running.Machine(), doors, false, comparisons);
     size_t k = size;
     const auto nextByte = [&]() -> unsigned { return k > FuzzImage::HeaderSize ? data[--k] : 0u; };
     for (int slice = 0; slice < 16 && stepping.Machine().State() != msEnded; ++slice) {
