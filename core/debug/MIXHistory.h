@@ -47,6 +47,8 @@ private:
     std::deque<TCheckpoint> FCheckpoints;
     std::int64_t FBytes = 0;
     std::int64_t FLimit = std::int64_t{256} << 20;
-    std::int64_t FInterval = std::int64_t{1} << 20;
+    // Wide enough that taking checkpoints costs a run little (each is fresh
+    // memory), near enough that a replay to any instruction is quick.
+    std::int64_t FInterval = std::int64_t{1} << 22;
     bool FDropped = false;
 };
