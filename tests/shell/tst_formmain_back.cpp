@@ -14,6 +14,7 @@
 #include "shell/FormMemory.h"
 #include "tests/support/widgets/Ide.h"
 #include "tests/support/widgets/IdeTest.h"
+#include "tests/support/widgets/RunPrograms.h"
 #include "tests/support/widgets/ModalAnswerer.h"
 #include "tests/support/widgets/Views.h"
 
@@ -24,6 +25,9 @@
 #include <QtTest>
 
 namespace {
+
+using RunPrograms::Forever;
+using RunPrograms::TwoHalts;
 
 // Stores into its own code, then prints two lines.
 const QString Prints = " ORIG 100\n"       // 1
@@ -65,15 +69,6 @@ const QString Counts = " ORIG 100\n"      // 1
                        " JMP START\n"     // 6: 104
                        "CELL CON 5\n"     // 7: 105
                        " END START";      // 8
-
-const QString TwoHalts = " ORIG 100\n"    // 1
-                         "START ENTA 1\n" // 2: 100
-                         " HLT\n"         // 3: 101
-                         " ENTA 2\n"      // 4: 102
-                         " HLT\n"         // 5: 103
-                         " END START";    // 6
-
-const QString Forever = " ORIG 100\nSTART INCA 1\n JMP START\n END START";
 
 } // namespace
 

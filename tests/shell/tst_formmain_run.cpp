@@ -15,6 +15,7 @@
 #include "shell/FormMemory.h"
 #include "shell/WordRow.h"
 #include "tests/support/widgets/Pixels.h"
+#include "tests/support/widgets/RunPrograms.h"
 #include "tests/support/widgets/ModalAnswerer.h"
 #include "tests/support/widgets/Ide.h"
 #include "tests/support/widgets/IdeTest.h"
@@ -31,14 +32,8 @@ Q_DECLARE_METATYPE(TMIXMachineState)
 
 namespace {
 
-const QString TwoHalts = " ORIG 100\n"    // 1
-                         "START ENTA 1\n" // 2: 100
-                         " HLT\n"         // 3: 101
-                         " ENTA 2\n"      // 4: 102
-                         " HLT\n"         // 5: 103
-                         " END START";    // 6
-
-const QString Forever = " ORIG 100\nSTART INCA 1\n JMP START\n END START";
+using RunPrograms::Forever;
+using RunPrograms::TwoHalts;
 
 } // namespace
 
