@@ -16,6 +16,8 @@ TMIXExpression TMIXExpression::Compile(const std::string& text, const TASMLexico
     expression.FCode = TMIXExpressionParser(text, symbols).Parse();
     expression.FText = text;
     expression.FSimple = IsSimple(expression.FCode);
+    if (expression.FSimple)
+        expression.FFilter = FilterOf(expression.FCode);
     for (const TMIXExpressionStep& step : expression.FCode.Steps)
         expression.FReadsIndex =
             expression.FReadsIndex || (step.Op == eoRegister && step.Value >= 1 && step.Value <= 6);
@@ -28,18 +30,16 @@ bool TMIXExpression::IsSimple(const TMIXExpressionCode& code)
         return false;
     const TMIXExpressionStep& leaf = code.Steps[0];
     const TMIXExpressionStep& relation = code.Steps[1];
-    const bool fixedLeaf =
-        leaf.Op == eoRegister || ((leaf.Op == eoCell || leaf.Op == eoPasses || leaf.Op == eoCycles) && leaf.Immediate);
+    const bool fixedLeaf = leaf.Op == eoRegister ||
+        ((leaf.Op == eoCell || leaf.Op == eoPasses || leaf.Op == eoCycles) && leaf.Immediate && leaf.Value >= 0 &&
+            leaf.Value < MIXMemorySize);
     return fixedLeaf && relation.Immediate && relation.Op >= eoEqual && relation.Op <= eoGreaterEqual;
 }
 
-bool TMIXExpression::AsFilter(TMIXCheckFilter& filter) const
+TMIXCheckFilter TMIXExpression::FilterOf(const TMIXExpressionCode& code)
 {
-    if (!FSimple)
-        return false;
-    const TMIXExpressionStep& leaf = FCode.Steps[0];
-    if (leaf.Op != eoRegister && (leaf.Value < 0 || leaf.Value >= MIXMemorySize))
-        return false;
+    const TMIXExpressionStep& leaf = code.Steps[0];
+    TMIXCheckFilter filter;
     filter.Source = leaf.Op == eoRegister ? TMIXCheckFilter::fsRegister
         : leaf.Op == eoCell               ? TMIXCheckFilter::fsCell
         : leaf.Op == eoPasses             ? TMIXCheckFilter::fsPasses
@@ -48,9 +48,16 @@ bool TMIXExpression::AsFilter(TMIXCheckFilter& filter) const
     filter.L = leaf.L;
     filter.R = leaf.R;
     // The relations lie in the same order in both.
-    filter.Relation = static_cast<TMIXCheckFilter::TRelation>(FCode.Steps[1].Op - eoEqual);
-    filter.Value = FCode.Steps[1].Value;
-    return true;
+    filter.Relation = static_cast<TMIXCheckFilter::TRelation>(code.Steps[1].Op - eoEqual);
+    filter.Value = code.Steps[1].Value;
+    return filter;
+}
+
+bool TMIXExpression::AsFilter(TMIXCheckFilter& filter) const
+{
+    if (FSimple)
+        filter = FFilter;
+    return FSimple;
 }
 
 std::int64_t TMIXExpression::Value(const TMIXMachine& machine) const

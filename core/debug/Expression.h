@@ -61,27 +61,20 @@ private:
     // M[BUF](1:2) = 5, PASSES(LOOP) = 50), checked without the stack machine.
     bool SimpleHolds(const TMIXMachine& machine) const
     {
-        const TMIXExpressionStep& leaf = FCode.Steps[0];
-        const int n = static_cast<int>(leaf.Value);
+        const int n = FFilter.Number;
         std::int64_t value;
-        switch (leaf.Op) {
-        case eoRegister: value = machine.CPU().Register(n).Value(); break;
-        case eoCell: value = TMIXWord::FieldOf(machine.Memory().Bits(n), leaf.L, leaf.R); break;
-        case eoPasses: value = machine.Memory().PassCount(n); break;
+        switch (FFilter.Source) {
+        case TMIXCheckFilter::fsRegister: value = machine.CPU().Register(n).Value(); break;
+        case TMIXCheckFilter::fsCell: value = TMIXWord::FieldOf(machine.Memory().Bits(n), FFilter.L, FFilter.R); break;
+        case TMIXCheckFilter::fsPasses: value = machine.Memory().PassCount(n); break;
         default: value = machine.Memory().Cycles(n); break;
         }
-        const std::int64_t k = FCode.Steps[1].Value;
-        switch (FCode.Steps[1].Op) {
-        case eoEqual: return value == k;
-        case eoNotEqual: return value != k;
-        case eoLess: return value < k;
-        case eoLessEqual: return value <= k;
-        case eoGreater: return value > k;
-        default: return value >= k;
-        }
+        return FFilter.Holds(value);
     }
-    // Whether the code has the shape SimpleHolds checks.
+    // Whether the code has the shape SimpleHolds checks (a cell inside memory).
     static bool IsSimple(const TMIXExpressionCode& code);
+    // That shape as the comparison SimpleHolds and the run loop make.
+    static TMIXCheckFilter FilterOf(const TMIXExpressionCode& code);
 
     TMIXExpressionFault Run(const TMIXMachine& machine, std::int64_t& value, std::int64_t& detail) const;
     void NoteFailure(TMIXExpressionFault fault, std::int64_t detail) const;
@@ -90,6 +83,7 @@ private:
     std::string FText;
     TMIXExpressionCode FCode;
     bool FSimple = false;
+    TMIXCheckFilter FFilter; // when FSimple
     bool FReadsIndex = false;
     mutable std::string FFailure;
 };

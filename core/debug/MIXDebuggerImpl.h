@@ -43,6 +43,8 @@ public:
     // After the machine's RunSteps or Step came back: watched writes, the
     // check it skipped, the end, a pause, a breakpoint ahead (unless a Step).
     bool Evaluate(bool more, bool step);
+    // After a slice of RunSteps: whether it stopped for the stop list (Found says why).
+    bool SliceStopped(bool more);
 
     // ---- History
     // Whether the history holds the machine's present.

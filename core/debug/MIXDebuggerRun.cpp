@@ -60,6 +60,16 @@ void TMIXDebugger::TImpl::AfterInstructions()
     Expected = Machine.Instructions();
 }
 
+bool TMIXDebugger::TImpl::SliceStopped(bool more)
+{
+    // A slice that ran its whole count with no watched write has nothing to look at.
+    if (Machine.CheckStopped())
+        return true;
+    if (more && Machine.Memory().WatchHits().empty())
+        return false;
+    return Evaluate(more, false);
+}
+
 void TMIXDebugger::TImpl::Failed(TMIXStopReason& last, const EMIXError& error)
 {
     EndRun();
@@ -116,13 +126,7 @@ bool TMIXDebugger::RunSteps(std::int64_t count)
             FImpl->Found = {};
             const bool more = FMachine.RunSteps(slice);
             FImpl->AfterInstructions();
-            bool stop;
-            if (FMachine.CheckStopped())
-                stop = true;
-            else if (more && FMachine.Memory().WatchHits().empty())
-                continue;
-            else
-                stop = FImpl->Evaluate(more, false);
+            bool stop = FImpl->SliceStopped(more);
             // A stop no entry claims that made no progress would come again.
             if (!stop && !more && FMachine.Instructions() == start) {
                 FImpl->Found = {};
@@ -190,13 +194,7 @@ std::int64_t TMIXDebugger::TImpl::Probe(
             const std::int64_t now = Machine.Instructions();
             if (now >= end && !atEnd)
                 break;
-            bool stop;
-            if (Machine.CheckStopped())
-                stop = true;
-            else if (more && Machine.Memory().WatchHits().empty())
-                continue;
-            else
-                stop = Evaluate(more, false);
+            const bool stop = SliceStopped(more);
             if (stop && Found.Kind != srEnded && Found.Kind != srPaused && Found.Kind != srError) {
                 last = now;
                 reason = Found;

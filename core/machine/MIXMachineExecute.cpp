@@ -130,13 +130,12 @@ bool TMIXMachine::RunSteps(std::int64_t count)
             result = RunFast(count);
         } else {
             for (std::int64_t i = 0; i < count; ++i) {
-                const int cell = FCPU->LC().Value();
                 if (FCheck)
-                    FLastCheckedCell = cell;
+                    FLastCheckedCell = FCPU->LC().Value();
                 result = TickAndStep();
                 if (!result || !FMemory->WatchHits().empty())
                     break;
-                if (FCheck && FCheck(FCheckContext, *this, cell, FInstructions)) {
+                if (FCheck && FCheck(FCheckContext, *this, FLastCheckedCell, FInstructions)) {
                     FCheckStopped = true;
                     FState = msStopped;
                     result = false;
